@@ -1,0 +1,135 @@
+#include "app/App.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <ostream>
+#include <random>
+#include <thread>
+
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/Paths.h"
+#include "platform/Scene.h"
+#include "platform/SdlWindow.h"
+#include "platform/SettingsStore.h"
+#include "scenes/GameScene.h"
+
+namespace tw {
+
+namespace {
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+constexpr float kLongestFrame = 0.25f;  // a stalled window must not fast-forward the game
+
+std::filesystem::path findAssets() {
+    if (const char* env = std::getenv("TUMBLEWICK_ASSETS"); env != nullptr && *env != '\0') {
+        return env;
+    }
+    const std::filesystem::path exe = executableDir();
+    for (const auto& candidate : {exe / "assets", exe / "../share/tumblewick/assets"}) {
+        std::error_code ec;
+        if (!exe.empty() && std::filesystem::is_directory(candidate / "sprites", ec)) {
+            return candidate;
+        }
+    }
+    return TW_SOURCE_ASSETS_DIR;
+}
+}  // namespace
+
+void registerGameScenes(Engine& engine) {
+    engine.registerScene(kGameSceneName, [](Scene& scene) { buildGameScene(scene); });
+}
+
+void startGame(Engine& engine) {
+    // The menu comes with the screens; until then the game opens straight into play.
+    engine.loadScene(kGameSceneName);
+}
+
+int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag) {
+    if (cl.help) {
+        out << usageText();
+        return 0;
+    }
+    std::optional<InputScript> script;
+    if (cl.inputFile) {
+        std::string error;
+        script = InputScript::load(*cl.inputFile, error);
+        if (!script) {
+            diag << "tumblewick: " << error << "\n";
+            return 2;
+        }
+    }
+    std::filesystem::path dataDir = cl.dataDir ? *cl.dataDir : defaultDataDir();
+    if (dataDir.empty()) {
+        diag << "tumblewick: no data folder could be found; settings will not be kept\n";
+    }
+    SettingsStore store(dataDir.empty() ? std::filesystem::path() : dataDir / "settings.db", diag);
+
+    std::unique_ptr<AudioOut> audio;
+    std::unique_ptr<SdlWindow> window;
+    if (!cl.headless) {
+        window = std::make_unique<SdlWindow>("Tumblewick", Engine::kScreenWidth,
+                                             Engine::kScreenHeight, findAssets(), diag);
+        if (!window->ok()) {
+            diag << "tumblewick: no window could be opened; run with --headless where there is "
+                    "no display\n";
+            return 1;
+        }
+        auto mixer = std::make_unique<MixerAudioOut>();
+        audio = std::move(mixer);
+    } else {
+        audio = std::make_unique<SilentAudioOut>();
+    }
+
+    const std::uint64_t seed = cl.seed ? *cl.seed : std::random_device{}();
+    Engine engine(store, *audio, seed, diag);
+    if (cl.traceFile && !engine.trace().open(*cl.traceFile, diag)) {
+        return 2;
+    }
+    if (script) {
+        engine.setInputScript(std::move(*script));
+    }
+    engine.attachWindow(window.get());
+    registerGameScenes(engine);
+    startGame(engine);
+
+    long long frames = 0;
+    auto done = [&] {
+        if (engine.quitRequested() || (cl.frames && frames >= *cl.frames)) {
+            return true;
+        }
+        const double elapsed = cl.headless ? engine.time().realTime() : engine.time().realTime();
+        return cl.seconds && elapsed + 1e-9 >= *cl.seconds;
+    };
+    if (cl.headless) {
+        // Simulated time: every frame is 1/60 s and nothing waits on the clock.
+        while (!done()) {
+            engine.frame(kFrameSeconds);
+            ++frames;
+        }
+    } else {
+        using Clock = std::chrono::steady_clock;
+        auto last = Clock::now();
+        while (!done()) {
+            const auto now = Clock::now();
+            const float dt = std::min(kLongestFrame, std::chrono::duration<float>(now - last).count());
+            last = now;
+            engine.frame(dt);
+            ++frames;
+            const auto frameBudget = std::chrono::duration<double>(1.0 / engine.time().targetFrameRate);
+            const auto spent = Clock::now() - now;
+            if (spent < frameBudget) {
+                std::this_thread::sleep_for(frameBudget - spent);
+            }
+        }
+        if (cl.screenshotFile && !window->saveScreenshot(*cl.screenshotFile)) {
+            diag << "tumblewick: could not save the screenshot " << *cl.screenshotFile << "\n";
+        }
+    }
+    if (cl.headless) {
+        out << "tumblewick: " << frames << " frames, " << engine.time().gameTime()
+            << " s of game time, seed " << seed << "\n";
+    }
+    return 0;
+}
+
+}  // namespace tw

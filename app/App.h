@@ -1,0 +1,18 @@
+#pragma once
+
+#include <iosfwd>
+
+#include "app/CommandLine.h"
+
+namespace tw {
+
+class Engine;
+
+// Registers the game's scenes with an engine and loads the first one.
+void registerGameScenes(Engine& engine);
+void startGame(Engine& engine);
+
+// Runs the game as the command line asks; returns the process exit code.
+int runApp(const CommandLine& commandLine, std::ostream& out, std::ostream& diag);
+
+}  // namespace tw

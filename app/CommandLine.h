@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tw {
+
+// What the player asked for on the command line.
+struct CommandLine {
+    bool headless = false;
+    bool help = false;
+    std::optional<std::uint64_t> seed;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+    std::optional<std::filesystem::path> inputFile;
+    std::optional<std::filesystem::path> traceFile;
+    std::optional<std::filesystem::path> screenshotFile;
+};
+
+// Parses the arguments (without the program name). On a wrong option or value returns
+// nothing and puts a message naming it in `error`.
+std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
+                                            std::string& error);
+
+const char* usageText();
+
+}  // namespace tw

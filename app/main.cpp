@@ -1,0 +1,17 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "app/CommandLine.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const auto commandLine = tw::parseCommandLine(args, error);
+    if (!commandLine) {
+        std::cerr << "tumblewick: " << error << "\n" << tw::usageText();
+        return 2;
+    }
+    return tw::runApp(*commandLine, std::cout, std::cerr);
+}

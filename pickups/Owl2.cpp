@@ -1,0 +1,81 @@
+#include "pickups/Owl2.h"
+
+#include "missions/JsonDataController.h"
+#include "pickups/Owl1.h"
+#include "platform/Body2D.h"
+#include "platform/GameObject.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "play/TestBall.h"
+#include "services/Sound_Manager.h"
+
+namespace tw {
+
+void Owl2::onStart() {
+    AttackSignal->setActive(false);
+    randomspwanposition = scene().random().rangeInclusive(-3, 3);
+    scene().tweens().moveX(*owl2, float(randomspwanposition), OwlFlight::kSpawnMoveSeconds);
+    owl2->setActive(false);
+    mission_owl2_attack_prob = jsondatacontroller->mission_owl2_attack_prob;
+}
+
+void Owl2::onFrameTick(float /*dt*/) { followWithSignal(*owl2, *AttackSignal, attack_Sig); }
+
+void Owl2::createowl2() {
+    sound_manager->Play_OwlSpawn_audio();
+    owl2->setActive(true);
+    Owl2Spawned = true;
+}
+
+void Owl2::changeowl2lane() {
+    if (!owl2->activeInHierarchy() || capturetry) {
+        return;
+    }
+    const float x = owl2->position().x;
+    distance = player->position().x - x;
+    if (x < -4.0f || x > 4.0f) {
+        return;
+    }
+    if (distance > 0.0f) {
+        scene().tweens().moveX(*owl2, x + 1.0f, kFollowSeconds);
+    } else if (distance < 0.0f) {
+        scene().tweens().moveX(*owl2, x - 1.0f, kFollowSeconds);
+    }
+}
+
+Task Owl2::OwlCapture() {
+    if (capturetry) {
+        co_return;
+    }
+    if (!owlDecidesToAttack(scene(), mission_owl2_attack_prob)) {
+        co_return;
+    }
+    capturetry = true;
+    attack_Sig = true;
+    co_await WaitSeconds{OwlFlight::kWarningSeconds};
+    sound_manager->Play_owlattack_audio();
+    attack_Sig = false;
+    scene().tweens().moveY(*owl2, OwlFlight::kDiveDepth, kDiveSeconds);
+    co_await WaitSeconds{kDiveSeconds};
+    scene().tweens().moveY(*owl2, OwlFlight::kHoverHeight, OwlFlight::kRiseSeconds);
+    co_await WaitSeconds{OwlFlight::kRiseSeconds};
+    capturetry = false;
+}
+
+void Owl2::onContactEnter(Body2D& other) {
+    if (other.gameObject().tag() == "TestBall") {
+        testball->gameOver();
+    }
+}
+
+void Owl2::replaysettings() {
+    owl2->setActive(true);
+    AttackSignal->setActive(false);
+}
+
+void Owl2::Owl2_Destroy() {
+    owl2->setActive(false);
+    sound_manager->Stop_OwlSpawn_audio();
+}
+
+}  // namespace tw

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tw {
+
+// A mono 16-bit sound clip made by our own synthesiser (no audio files are shipped).
+struct SoundClip {
+    std::string name;
+    int sampleRate = 44100;
+    std::vector<std::int16_t> samples;
+    float seconds() const { return sampleRate > 0 ? float(samples.size()) / float(sampleRate) : 0.0f; }
+};
+
+// What the game's sound layer talks to. One-shots overlap on a shared source; a numbered
+// source plays and stops its own clip. The master volume is in decibels (0 = full volume,
+// -80 or below = silent).
+class AudioOut {
+public:
+    virtual ~AudioOut() = default;
+    virtual void playOneShot(const SoundClip& clip, float volumeScale) = 0;
+    virtual void playOnSource(int source, const SoundClip& clip, bool loop) = 0;  // restarts
+    virtual void stopSource(int source) = 0;
+    virtual bool sourcePlaying(int source) const = 0;
+    virtual void setMasterVolumeDb(float db) = 0;
+    virtual float masterVolumeDb() const = 0;
+};
+
+// Headless output: plays nothing, but keeps what would have been heard so runs can be
+// checked (how many one-shots of which clip, at which volume, what each source is doing).
+class SilentAudioOut final : public AudioOut {
+public:
+    struct Played {
+        std::string clip;
+        float volumeScale = 1.0f;
+        float masterDb = 0.0f;
+    };
+    void playOneShot(const SoundClip& clip, float volumeScale) override;
+    void playOnSource(int source, const SoundClip& clip, bool loop) override;
+    void stopSource(int source) override;
+    bool sourcePlaying(int source) const override;
+    void setMasterVolumeDb(float db) override { masterDb_ = db; }
+    float masterVolumeDb() const override { return masterDb_; }
+
+    const std::vector<Played>& oneShots() const { return oneShots_; }
+    void clearLog() { oneShots_.clear(); }
+    const std::string& sourceClip(int source) const;  // empty when stopped
+
+private:
+    std::vector<Played> oneShots_;
+    std::vector<std::string> sources_;
+    float masterDb_ = 0.0f;
+};
+
+// SDL2_mixer output. Construction opens the audio device; if that fails, `ok()` is false and
+// every call does nothing (the game keeps running without sound).
+class MixerAudioOut final : public AudioOut {
+public:
+    MixerAudioOut();
+    ~MixerAudioOut() override;
+    MixerAudioOut(const MixerAudioOut&) = delete;
+    MixerAudioOut& operator=(const MixerAudioOut&) = delete;
+    bool ok() const;
+    void playOneShot(const SoundClip& clip, float volumeScale) override;
+    void playOnSource(int source, const SoundClip& clip, bool loop) override;
+    void stopSource(int source) override;
+    bool sourcePlaying(int source) const override;
+    void setMasterVolumeDb(float db) override;
+    float masterVolumeDb() const override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// The game's clips, synthesised from short envelopes and sweeps. Deterministic.
+namespace synth {
+SoundClip jump();          // soft springy boing, ~0.15 s
+SoundClip berry();         // bright two-note blip, ~0.12 s
+SoundClip powerUp();       // rising arpeggio, ~0.35 s
+SoundClip death();         // falling wobble, ~0.6 s
+SoundClip ui();            // short click, ~0.05 s
+SoundClip levelComplete(); // little fanfare, ~0.9 s
+SoundClip owlAttack();     // swooping screech, ~0.4 s
+SoundClip owlArrival();    // two hoots, ~1.2 s
+}  // namespace synth
+
+}  // namespace tw

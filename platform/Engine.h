@@ -1,0 +1,82 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Input.h"
+#include "platform/InputScript.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "platform/Trace.h"
+
+namespace tw {
+
+class AudioOut;
+class Scene;
+class SdlWindow;
+class SettingsStore;
+
+// Owns the platform services and the current scene, loads scenes by name and runs frames.
+// With no window it is the headless engine: nothing is drawn and nothing waits on the clock.
+class Engine {
+public:
+    using SceneBuilder = std::function<void(Scene&)>;
+    static constexpr int kScreenWidth = 540;
+    static constexpr int kScreenHeight = 960;
+
+    Engine(SettingsStore& store, AudioOut& audio, std::uint64_t seed, std::ostream& diag);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    void registerScene(const std::string& name, SceneBuilder builder);
+    // Loads at once when no scene is running, otherwise at the end of the current frame.
+    void loadScene(const std::string& name);
+
+    void attachWindow(SdlWindow* window) { window_ = window; }
+    void setInputScript(InputScript script) { script_ = std::move(script); }
+    // Called every frame after the window's and the script's touches, before the scene runs:
+    // a place to add touches of one's own (an autopilot, a test).
+    void setTouchSource(std::function<void(Engine&)> source) { touchSource_ = std::move(source); }
+    Trace& trace() { return trace_; }
+
+    // One frame of `realDelta` seconds: input, the scene's hooks, a pending scene load, and
+    // drawing when there is a window.
+    void frame(float realDelta);
+    bool quitRequested() const { return quit_; }
+
+    Scene* scene() { return scene_.get(); }
+    Time& time() { return time_; }
+    Input& input() { return input_; }
+    Random& random() { return random_; }
+    SettingsStore& store() { return store_; }
+    AudioOut& audio() { return audio_; }
+    std::ostream& diag() { return diag_; }
+
+private:
+    void doLoad(const std::string& name);
+    void draw();
+
+    SettingsStore& store_;
+    AudioOut& audio_;
+    std::ostream& diag_;
+    Time time_;
+    Input input_;
+    Random random_;
+    Trace trace_;
+    std::optional<InputScript> script_;
+    std::function<void(Engine&)> touchSource_;
+    SdlWindow* window_ = nullptr;
+    std::map<std::string, SceneBuilder> builders_;
+    std::unique_ptr<Scene> scene_;
+    std::optional<std::string> pendingLoad_;
+    bool quit_ = false;
+    std::vector<InputEvent> events_;
+};
+
+}  // namespace tw

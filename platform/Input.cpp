@@ -1,0 +1,143 @@
+#include "platform/Input.h"
+
+#include <algorithm>
+
+#include "platform/SdlWindow.h"
+
+namespace tw {
+
+const char* phaseName(TouchPhase phase) {
+    switch (phase) {
+        case TouchPhase::Began:
+            return "began";
+        case TouchPhase::Moved:
+            return "moved";
+        case TouchPhase::Stationary:
+            return "stationary";
+        case TouchPhase::Ended:
+            return "ended";
+        case TouchPhase::Canceled:
+            return "canceled";
+    }
+    return "?";
+}
+
+bool parsePhase(const std::string& text, TouchPhase& out) {
+    for (auto p : {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Stationary, TouchPhase::Ended,
+                   TouchPhase::Canceled}) {
+        if (text == phaseName(p)) {
+            out = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Input::beginFrame() {
+    std::erase_if(held_, [](const Held& h) {
+        return h.phase == TouchPhase::Ended || h.phase == TouchPhase::Canceled;
+    });
+    for (auto& h : held_) {
+        h.phase = h.endNextFrame ? TouchPhase::Ended : TouchPhase::Stationary;
+    }
+    frame_.clear();
+    injected_.clear();
+    backPressed_ = false;
+    built_ = false;
+}
+
+Input::Held* Input::findHeld(int source, int finger) {
+    for (auto& h : held_) {
+        if (h.source == source && (source != 0 || h.finger == finger) &&
+            h.phase != TouchPhase::Ended) {
+            return &h;
+        }
+    }
+    return nullptr;
+}
+
+int Input::freeFinger() const {
+    int f = 0;
+    while (std::any_of(held_.begin(), held_.end(), [f](const Held& h) { return h.finger == f; })) {
+        ++f;
+    }
+    return f;
+}
+
+void Input::handle(const InputEvent& event) {
+    using Kind = InputEvent::Kind;
+    using Key = InputEvent::Key;
+    switch (event.kind) {
+        case Kind::Quit:
+            quit_ = true;
+            return;
+        case Kind::PointerDown: {
+            if (findHeld(0, event.finger) != nullptr) {
+                return;
+            }
+            held_.push_back({0, event.finger, event.position, TouchPhase::Began});
+            return;
+        }
+        case Kind::PointerMove: {
+            if (Held* h = findHeld(0, event.finger)) {
+                h->position = event.position;
+                if (h->phase == TouchPhase::Stationary) {
+                    h->phase = TouchPhase::Moved;
+                }
+            }
+            return;
+        }
+        case Kind::PointerUp: {
+            if (Held* h = findHeld(0, event.finger)) {
+                h->position = event.position;
+                if (h->phase == TouchPhase::Began) {
+                    h->endNextFrame = true;
+                } else {
+                    h->phase = TouchPhase::Ended;
+                }
+            }
+            return;
+        }
+        case Kind::KeyDown:
+        case Kind::KeyUp: {
+            if (event.key == Key::Back) {
+                if (event.kind == Kind::KeyDown) {
+                    backPressed_ = true;
+                }
+                return;
+            }
+            if (event.key != Key::Left && event.key != Key::Right) {
+                return;
+            }
+            const int source = event.key == Key::Left ? 1 : 2;
+            Held* h = findHeld(source, 0);
+            if (event.kind == Kind::KeyDown && h == nullptr) {
+                // A key press is a touch in the middle of that half of the screen.
+                const float x = event.key == Key::Left ? float(width_) * 0.25f : float(width_) * 0.75f;
+                held_.push_back({source, freeFinger(), {x, float(height_) * 0.5f}, TouchPhase::Began});
+            } else if (event.kind == Kind::KeyUp && h != nullptr) {
+                if (h->phase == TouchPhase::Began) {
+                    h->endNextFrame = true;
+                } else {
+                    h->phase = TouchPhase::Ended;
+                }
+            }
+            return;
+        }
+    }
+}
+
+void Input::inject(const Touch& touch) { injected_.push_back(touch); }
+
+void Input::endEvents() {
+    frame_.clear();
+    for (const auto& h : held_) {
+        frame_.push_back({h.finger, h.phase, h.position});
+    }
+    std::stable_sort(frame_.begin(), frame_.end(),
+                     [](const Touch& a, const Touch& b) { return a.fingerId < b.fingerId; });
+    frame_.insert(frame_.end(), injected_.begin(), injected_.end());
+    built_ = true;
+}
+
+}  // namespace tw

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Input.h"
+
+namespace tw {
+
+// Scripted touches, one per line:  <when> <finger> <phase> <x> <y>
+//   <when>   a frame number (0 is the first frame) or game seconds with an "s" suffix (2.5s)
+//   <phase>  began | moved | stationary | ended | canceled
+//   <x> <y>  pixels on the 540x960 portrait canvas, from the top-left
+// Blank lines and lines starting with # are ignored. Each line adds one entry to the touch
+// list of the frame it names, exactly as a finger would.
+class InputScript {
+public:
+    struct Line {
+        bool byTime = false;
+        long long frame = 0;
+        double seconds = 0.0;
+        Touch touch;
+    };
+
+    // Parses the text; on the first bad line returns nothing and sets `error`
+    // ("line 3: unknown phase 'tap'").
+    static std::optional<InputScript> parse(const std::string& text, std::string& error);
+    static std::optional<InputScript> load(const std::filesystem::path& file, std::string& error);
+
+    // Feeds the touches due in this frame (frame number, game time at its start).
+    void feed(Input& input, long long frame, double gameTime);
+    bool finished() const { return next_ >= lines_.size(); }
+    const std::vector<Line>& lines() const { return lines_; }
+
+private:
+    std::vector<Line> lines_;  // in file order; due order is checked on parse
+    std::size_t next_ = 0;
+};
+
+}  // namespace tw

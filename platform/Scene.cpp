@@ -1,0 +1,412 @@
+#include "platform/Scene.h"
+
+#include <algorithm>
+
+#include "platform/Body2D.h"
+#include "platform/Camera.h"
+#include "platform/Input.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/TextLabel.h"
+#include "platform/Time.h"
+
+namespace tw {
+
+Scene::Scene(std::string name, Services services)
+    : name_(std::move(name)),
+      services_(std::move(services)),
+      physics_(kGravity),
+      tasks_(services_.time) {}
+
+Scene::~Scene() {
+    // Tasks reference components: end them before the objects go.
+    tasks_.clear();
+}
+
+GameObject& Scene::createObject(std::string name, std::string tag, GameObject* parent) {
+    auto id = std::uint32_t(objects_.size() + 1);
+    objects_.push_back(std::make_unique<GameObject>(*this, id, std::move(name), std::move(tag)));
+    GameObject& object = *objects_.back();
+    byName_.emplace(object.name(), &object);
+    if (parent != nullptr) {
+        object.setParent(parent);
+    }
+    return object;
+}
+
+GameObject& Scene::instantiate(const GameObject& original, Vec3 position) {
+    GameObject& copy = createObject(original.name() + "(Clone)", original.tag());
+    copy.setLocalScale(original.lossyScale());
+    copy.setLocalRotation(original.localRotation());
+    copy.setLocalPosition(position);
+    for (const auto& c : original.components()) {
+        if (auto cloned = c->clone()) {
+            cloned->object_ = &copy;
+            Component& ref = *cloned;
+            copy.components_.push_back(std::move(cloned));
+            registerComponent(ref);
+        }
+    }
+    for (const GameObject* child : original.children()) {
+        GameObject& c = instantiate(*child, child->localPosition());
+        c.setLocalScale(child->localScale());
+        c.setParent(&copy);
+        c.setActive(child->activeSelf());
+    }
+    copy.setActive(true);
+    return copy;
+}
+
+void Scene::destroy(GameObject& object) {
+    for (GameObject* child : std::vector<GameObject*>(object.children())) {
+        destroy(*child);
+    }
+    object.setActive(false);
+    object.destroyed_ = true;
+    if (object.parent_ != nullptr) {
+        std::erase(object.parent_->children_, &object);
+        object.parent_ = nullptr;
+    }
+    for (auto it = byName_.begin(); it != byName_.end();) {
+        it = it->second == &object ? byName_.erase(it) : std::next(it);
+    }
+    tweens_.killAllOf(object);
+    tasks_.cancelOwnedBy(&object);
+    auto gone = [&](Component* c) { return &c->gameObject() == &object; };
+    std::erase_if(frameTicks_, gone);
+    std::erase_if(physicsTicks_, gone);
+    std::erase_if(startQueue_, gone);
+    if (Body2D* body = bodyFor(object.id())) {
+        if (body->created_) {
+            physics_.destroyBody(body->handle_);
+            body->created_ = false;
+        }
+        std::erase(bodies_, body);
+        std::erase(bodyStateQueue_, body);
+        bodiesById_[object.id()] = nullptr;
+    }
+}
+
+GameObject* Scene::find(std::string_view name) const {
+    GameObject* best = nullptr;
+    auto [first, last] = byName_.equal_range(std::string(name));
+    for (auto it = first; it != last; ++it) {
+        GameObject* o = it->second;
+        if (o->activeInHierarchy() && (best == nullptr || o->id() < best->id())) {
+            best = o;
+        }
+    }
+    return best;
+}
+
+void Scene::registerComponent(Component& component) {
+    components_.push_back(&component);
+    const auto hooks = component.hooks();
+    if ((hooks & kFrameTick) != 0) {
+        frameTicks_.push_back(&component);
+    }
+    if ((hooks & kPhysicsTick) != 0) {
+        physicsTicks_.push_back(&component);
+    }
+    if (auto* body = dynamic_cast<Body2D*>(&component)) {
+        const std::uint32_t id = component.gameObject().id();
+        if (bodiesById_.size() <= id) {
+            bodiesById_.resize(id + 1, nullptr);
+        }
+        bodiesById_[id] = body;
+        bodies_.push_back(body);
+        bodyStateQueue_.push_back(body);
+    }
+    if (loaded_) {
+        component.onLoad();
+        if (component.gameObject().activeInHierarchy()) {
+            component.startQueued_ = true;
+            startQueue_.push_back(&component);
+        }
+    }
+}
+
+void Scene::load() {
+    for (bool first : {true, false}) {
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            if (components_[i]->loadsFirst() == first) {
+                components_[i]->onLoad();
+            }
+        }
+    }
+    loaded_ = true;
+    for (Component* c : components_) {
+        if (c->gameObject().activeInHierarchy() && !c->startQueued_) {
+            c->startQueued_ = true;
+            startQueue_.push_back(c);
+        }
+    }
+}
+
+void Scene::onActiveChanged(GameObject& object) {
+    if (Body2D* body = bodyFor(object.id())) {
+        bodyStateQueue_.push_back(body);
+    }
+    if (!object.activeInHierarchy()) {
+        tasks_.cancelOwnedBy(&object);
+        return;
+    }
+    if (!loaded_) {
+        return;
+    }
+    for (const auto& c : object.components()) {
+        if (!c->started_ && !c->startQueued_) {
+            c->startQueued_ = true;
+            startQueue_.push_back(c.get());
+        }
+    }
+}
+
+void Scene::runStarts() {
+    // A start hook may activate more objects; their start hooks run in the same pass.
+    for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+        Component* c = startQueue_[i];
+        if (!c->gameObject().activeInHierarchy()) {
+            c->startQueued_ = false;  // queued again when it becomes active
+            continue;
+        }
+        c->started_ = true;
+        c->onStart();
+    }
+    startQueue_.clear();
+}
+
+void Scene::frame(float realDelta) {
+    Time& time = services_.time;
+    time.advance(realDelta);
+    runStarts();
+    accumulator_ += time.deltaTime();
+    int steps = 0;
+    while (time.fixedDeltaTime > 0.0f && accumulator_ + 1e-7 >= time.fixedDeltaTime) {
+        if (steps == kMaxPhysicsStepsPerFrame) {
+            accumulator_ = 0.0;  // a slow frame must not make the next one slower
+            break;
+        }
+        const float dt = time.fixedDeltaTime;
+        physicsStep(dt);
+        accumulator_ -= dt;
+        ++steps;
+    }
+    runStarts();
+    const float dt = time.deltaTime();
+    for (std::size_t i = 0; i < frameTicks_.size(); ++i) {
+        Component* c = frameTicks_[i];
+        if (c->started_ && c->gameObject().activeInHierarchy()) {
+            c->onFrameTick(dt);
+        }
+    }
+    tasks_.step();
+    tweens_.step(dt);
+}
+
+float Scene::interpolationAlpha() const {
+    const float step = services_.time.fixedDeltaTime;
+    return step > 0.0f ? std::clamp(float(accumulator_ / step), 0.0f, 1.0f) : 0.0f;
+}
+
+Body2D* Scene::bodyFor(std::uint32_t objectId) const {
+    return objectId < bodiesById_.size() ? bodiesById_[objectId] : nullptr;
+}
+
+void Scene::createBody(Body2D& body) {
+    GameObject& o = body.gameObject();
+    const Vec3 p = o.position();
+    const Vec3 s = o.lossyScale();
+    BodyDef def;
+    def.type = body.type_;
+    def.position = p.xy();
+    def.scale = {s.x, s.y};
+    def.gravityScale = body.gravityScale_;
+    def.enabled = o.activeInHierarchy();
+    def.userId = o.id();
+    def.shapes = body.shapes_;
+    body.handle_ = physics_.createBody(def);
+    body.created_ = true;
+    body.syncedVersion_ = o.transformVersion();
+    body.syncedScale_ = s;
+    body.previous_ = body.current_ = p.xy();
+}
+
+void Scene::applyBodyStates() {
+    for (Body2D* body : bodyStateQueue_) {
+        if (!body->created_) {
+            createBody(*body);
+            continue;
+        }
+        physics_.setEnabled(body->handle_, body->gameObject().activeInHierarchy());
+    }
+    bodyStateQueue_.clear();
+}
+
+void Scene::syncBodies() {
+    for (Body2D* body : bodies_) {
+        GameObject& o = body->gameObject();
+        if (!o.activeInHierarchy() || !body->created_) {
+            continue;
+        }
+        if (o.transformVersion() != body->syncedVersion_) {
+            const Vec3 s = o.lossyScale();
+            if (!(s == body->syncedScale_)) {
+                physics_.setScale(body->handle_, {s.x, s.y});
+                body->syncedScale_ = s;
+            }
+            physics_.setPosition(body->handle_, o.position().xy());
+            body->syncedVersion_ = o.transformVersion();
+        }
+        if (body->velocityPending_) {
+            physics_.setVelocity(body->handle_, body->pendingVelocity_);
+            body->velocityPending_ = false;
+        }
+    }
+}
+
+void Scene::physicsStep(float dt) {
+    runStarts();
+    for (std::size_t i = 0; i < physicsTicks_.size(); ++i) {
+        Component* c = physicsTicks_[i];
+        if (c->started_ && c->gameObject().activeInHierarchy()) {
+            c->onPhysicsTick(dt);
+        }
+    }
+    applyBodyStates();
+    syncBodies();
+    physics_.step(dt);
+    for (Body2D* body : bodies_) {
+        if (body->type_ != BodyType::Dynamic || !body->created_ ||
+            !body->gameObject().activeInHierarchy()) {
+            continue;
+        }
+        GameObject& o = body->gameObject();
+        const Vec2 p = physics_.position(body->handle_);
+        body->previous_ = body->current_;
+        body->current_ = p;
+        o.setPosition({p.x, p.y, o.position().z});
+        body->syncedVersion_ = o.transformVersion();
+    }
+    dispatchContacts();
+    applyBodyStates();
+}
+
+void Scene::dispatchContacts() {
+    // Events computed by the step reach both sides even if a handler of one side deactivates
+    // the other meanwhile: body states only change after the whole dispatch.
+    auto deliver = [this](const ContactPair& pair, auto hook) {
+        Body2D* a = bodyFor(pair.a);
+        Body2D* b = bodyFor(pair.b);
+        if (a == nullptr || b == nullptr) {
+            return;
+        }
+        for (auto [self, other] : {std::pair{a, b}, std::pair{b, a}}) {
+            GameObject& o = self->gameObject();
+            if (o.destroyed()) {
+                continue;
+            }
+            // Index loop: a handler may add components (never remove them).
+            for (std::size_t i = 0; i < o.components().size(); ++i) {
+                hook(*o.components()[i], *other);
+            }
+        }
+    };
+    // Copies: handlers may enable or disable bodies, which edits the physics lists.
+    const std::vector<ContactPair> began = physics_.began();
+    const std::vector<ContactPair> ended = physics_.ended();
+    const std::vector<ContactPair> touching = physics_.touching();
+    for (const auto& p : began) {
+        deliver(p, [](Component& c, Body2D& other) { c.onContactEnter(other); });
+    }
+    for (const auto& p : touching) {
+        if (!std::binary_search(began.begin(), began.end(), p)) {
+            deliver(p, [](Component& c, Body2D& other) { c.onContactStay(other); });
+        }
+    }
+    for (const auto& p : ended) {
+        deliver(p, [](Component& c, Body2D& other) { c.onContactExit(other); });
+    }
+}
+
+void Scene::setSharedTextureOffset(std::string_view sprite, float offsetX) {
+    for (auto& [name, offset] : materialOffsets_) {
+        if (name == sprite) {
+            offset = offsetX;
+            return;
+        }
+    }
+    materialOffsets_.emplace_back(std::string(sprite), offsetX);
+}
+
+float Scene::sharedTextureOffset(std::string_view sprite) const {
+    for (const auto& [name, offset] : materialOffsets_) {
+        if (name == sprite) {
+            return offset;
+        }
+    }
+    return 0.0f;
+}
+
+Camera2D Scene::camera() const {
+    for (Component* c : components_) {
+        if (auto* cam = dynamic_cast<Camera*>(c); cam != nullptr && c->gameObject().activeInHierarchy()) {
+            return {c->gameObject().position().xy(), cam->orthographicSize};
+        }
+    }
+    return {};
+}
+
+void Scene::collectDraws(std::vector<SpriteDraw>& sprites, std::vector<TextDraw>& texts) const {
+    struct Item {
+        int layer;
+        std::size_t order;
+        SpriteDraw draw;
+    };
+    std::vector<Item> items;
+    const float alpha = interpolationAlpha();
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        const GameObject& o = c->gameObject();
+        if (!o.activeInHierarchy()) {
+            continue;
+        }
+        if (auto* s = dynamic_cast<SpriteRenderer*>(c)) {
+            if (!s->enabled) {
+                continue;
+            }
+            Vec2 at = o.position().xy();
+            // The player's body is drawn between its last two physics positions, so the
+            // 50 Hz physics and the 60 Hz frames do not judder; its children move with it.
+            for (const GameObject* p = &o; p != nullptr; p = p->parent()) {
+                Body2D* body = bodyFor(p->id());
+                if (body != nullptr && body->type() == BodyType::Dynamic) {
+                    at = at + (body->interpolatedPosition(alpha) - p->position().xy());
+                    break;
+                }
+            }
+            const Vec3 scale = o.lossyScale();
+            SpriteDraw d;
+            d.sprite = s->sprite;
+            d.center = at + Vec2{s->offset.x * scale.x, s->offset.y * scale.y};
+            d.size = {s->size.x * scale.x, s->size.y * scale.y};
+            d.rotationDeg = o.worldRotationZ();
+            d.alpha = s->alpha;
+            d.uvOffsetX = s->repeatX ? s->uvOffsetX + sharedTextureOffset(s->sprite) : s->uvOffsetX;
+            d.repeatX = s->repeatX;
+            items.push_back({s->layer, i, d});
+        } else if (auto* t = dynamic_cast<TextLabel*>(c)) {
+            if (t->enabled && !t->text.empty()) {
+                texts.push_back({t->text, t->position, t->pixelSize, t->color, t->bold, t->align,
+                                 t->outline});
+            }
+        }
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        return a.layer < b.layer;
+    });
+    for (auto& item : items) {
+        sprites.push_back(item.draw);
+    }
+}
+
+}  // namespace tw

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/SdlWindow.h"
+
+namespace tw {
+
+// Screen-space text element (logical pixels of the portrait canvas).
+class TextLabel final : public Component {
+public:
+    TextLabel(std::string initial, Vec2 screenPosition, int size)
+        : text(std::move(initial)), position(screenPosition), pixelSize(size) {}
+
+    std::string text;
+    Vec2 position;
+    int pixelSize = 32;
+    Color color{255, 255, 255, 255};
+    Color outline{40, 30, 60, 255};
+    TextAlign align = TextAlign::Center;
+    bool bold = true;
+    bool enabled = true;  // the element's own drawn flag
+};
+
+}  // namespace tw

@@ -1,0 +1,170 @@
+#include "play/GameManager.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "missions/Alphabet_Spawner.h"
+#include "missions/JsonDataController.h"
+#include "missions/StoredKeys.h"
+#include "pickups/Owl1.h"
+#include "pickups/Owl2.h"
+#include "platform/Camera.h"
+#include "platform/FilledImage.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/SettingsStore.h"
+#include "platform/TextLabel.h"
+#include "platform/Time.h"
+#include "play/TestBall.h"
+#include "screens/GUIHandler.h"
+#include "services/Analytics_Manager.h"
+#include "services/Notification_Manager.h"
+
+namespace tw {
+
+namespace {
+constexpr std::int32_t kOwl1DefaultArrival = 20;
+constexpr std::int32_t kOwl2DefaultArrival = 26;
+constexpr float kCameraZ = -10.0f;
+}  // namespace
+
+void GameManager::onLoad() {
+    Time& time = scene().time();
+    time.qualityLevel = 1;
+    time.targetFrameRate = 60;
+    const JsonDataController& config = *jsondatacontroller;
+    mission_id = config.mission_id;
+    mission_target = config.mission_target;
+    time_to_complete_mission = config.time_to_complete_mission;
+    mission_name = config.mission_name;
+    mission_word_to_collect = config.mission_word_to_collect;
+    mission_owl1_active_ingame = config.mission_owl1_active_ingame;
+    mission_owl1_spawn_at = config.mission_owl1_spawn_at;
+    mission_owl2_active_ingame = config.mission_owl2_active_ingame;
+    mission_owl2_spawn_at = config.mission_owl2_spawn_at;
+}
+
+void GameManager::setView(Vec3 backgroundScale, float size, float cameraY) {
+    background->setLocalScale(backgroundScale);
+    MainCamera->getComponent<Camera>()->orthographicSize = size;
+    MainCamera->setPosition({0.0f, cameraY, kCameraZ});
+}
+
+float GameManager::cameraSize() const {
+    const auto* camera = MainCamera->getComponent<Camera>();
+    return camera != nullptr ? camera->orthographicSize : 0.0f;
+}
+
+void GameManager::onStart() {
+    no_of_letters_collected = 0;
+    setView({1.0f, 1.01f, 0.593f}, 5.0f, 0.0f);
+    target_time = time_to_complete_mission;
+    managecameraandbackground(0);
+    manageowls(0);
+    analytics_manager->Level_Started_Event(mission_id);
+    alphabets_of_word_to_collect.assign(mission_word_to_collect.begin(),
+                                        mission_word_to_collect.end());
+    if (timer_seconds_text != nullptr) {
+        timer_seconds_text->setActive(false);
+    }
+}
+
+void GameManager::managecameraandbackground(std::int32_t /*brickbouncecount*/) {
+    const GameObject* player = scene().find("TestBall");
+    const TestBall* ball = player != nullptr ? player->getComponent<TestBall>() : nullptr;
+    if (ball == nullptr) {
+        return;
+    }
+    switch (ball->leftLane) {
+        case 2:
+            setView({1.0f, 1.01f, 0.593f}, 5.0f, 0.0f);
+            break;
+        case 1:
+            setView({1.41f, 1.4f, 0.593f}, 7.0f, 1.3f);
+            break;
+        case 0:
+            setView({1.91f, 1.92f, 0.593f}, 9.5f, 3.0f);
+            break;
+        default:
+            break;  // the three-lane row keeps the start setting
+    }
+}
+
+void GameManager::manageowls(std::int32_t n) {
+    const int mode = scene().store().read(keys::kMissionMode);
+    if (mode == kEndlessMode) {
+        if (n == kOwl1DefaultArrival) {
+            owl1script->createowl1();
+        } else if (n == kOwl2DefaultArrival) {
+            owl2script->createowl2();
+        }
+    } else if (mode == kMissionModeOn && (mission_owl1_active_ingame || mission_owl2_active_ingame)) {
+        spawn_owl_1(n);
+        spawn_owl_2(n);
+    }
+}
+
+void GameManager::spawn_owl_1(std::int32_t n) {
+    const std::int32_t at = mission_owl1_spawn_at == 0 ? kOwl1DefaultArrival : mission_owl1_spawn_at;
+    if (mission_owl1_active_ingame && n == at) {
+        owl1script->createowl1();
+    }
+}
+
+void GameManager::spawn_owl_2(std::int32_t n) {
+    const std::int32_t at = mission_owl2_spawn_at == 0 ? kOwl2DefaultArrival : mission_owl2_spawn_at;
+    if (mission_owl2_active_ingame && n == at) {
+        owl2script->createowl2();
+    }
+}
+
+void GameManager::onPhysicsTick(float dt) {
+    const TestBall* ball = testball->getComponent<TestBall>();
+    if (!timer_ON || !ball->moveable || time_to_complete_mission < 0.0f) {
+        return;
+    }
+    // Slow motion halves the time scale and the physics step: doubling the step keeps the
+    // countdown at real-time speed.
+    const float step = ball->slowmotionactive ? 2.0f * dt : dt;
+    time_to_complete_mission -= step;
+    if (Timer_Gold_Line != nullptr && target_time > 0.0f) {
+        Timer_Gold_Line->fillAmount = time_to_complete_mission / target_time;
+    }
+    if (timer_seconds_text != nullptr) {
+        if (auto* label = timer_seconds_text->getComponent<TextLabel>()) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.1f", double(time_to_complete_mission));
+            label->text = text;
+        }
+    }
+}
+
+void GameManager::onFrameTick(float /*dt*/) {
+    no_of_letters_collected = 0;
+    const bool playerShown = testball->activeInHierarchy();
+    if (!playerShown) {
+        timer_ON = false;
+    }
+    if (current_mission_completed) {
+        timer_ON = false;
+        if (!notification_cancelled) {
+            notification_manager->Cancel_Mission_Failed_Notification();
+            notification_cancelled = true;
+        }
+    } else if (playerShown) {
+        if (!notification_set) {
+            notification_manager->Set_Mission_Failed_Notification(
+                scene().store().read(keys::kCurrentLevel) + 1);
+            notification_set = true;
+        }
+        Mission_Goal_Checker();
+    }
+    no_of_letters_collected = std::int32_t(
+        std::count(alphabets_of_word_to_collect.begin(), alphabets_of_word_to_collect.end(), '-'));
+}
+
+void GameManager::Mission_Goal_Checker() {
+    // The mission goals come with the mission catalogue; endless play has no goal to check.
+}
+
+}  // namespace tw

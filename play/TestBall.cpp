@@ -1,0 +1,378 @@
+#include "play/TestBall.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "missions/JsonDataController.h"
+#include "missions/StoredKeys.h"
+#include "pickups/CoinHandler.h"
+#include "pickups/Owl1.h"
+#include "pickups/Owl2.h"
+#include "platform/Body2D.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Scene.h"
+#include "platform/SettingsStore.h"
+#include "platform/TextLabel.h"
+#include "platform/Time.h"
+#include "platform/Trace.h"
+#include "play/BrickSwapController.h"
+#include "play/Brick.h"
+#include "play/Lanes.h"
+#include "screens/GUIHandler.h"
+#include "services/Sound_Manager.h"
+
+namespace tw {
+
+namespace {
+constexpr Vec3 kGameOverPosition{0.0f, 2.3f, 0.0f};
+constexpr const char* kMagnetMissionName = "Collect Berries With Magnet";
+
+void setActive(GameObject* object, bool active) {
+    if (object != nullptr) {
+        object->setActive(active);
+    }
+}
+
+bool shown(const GameObject* object) { return object != nullptr && object->activeInHierarchy(); }
+}  // namespace
+
+int TestBall::missionMode() const { return scene().store().read(keys::kMissionMode); }
+
+void TestBall::onLoad() {
+    brick_start_count = jsondatacontroller->brick_start_count;
+    brick_end_count = jsondatacontroller->brick_end_count;
+}
+
+void TestBall::onStart() {
+    balldead = false;
+    testball = gameObject().getComponent<Body2D>();
+    Time& time = scene().time();
+    time.timeScale = 1.0f;
+    time.fixedDeltaTime = Time::kDefaultFixedStep * time.timeScale;
+    gameObject().setActive(true);
+    testball->setVelocity({0.0f, 0.0f});
+    if (missionMode() == kEndlessMode) {
+        leftLane = 3;
+        RightLane = 5;
+    } else if (missionMode() == kMissionModeOn) {
+        LaneRange range;
+        if (laneRangeForWidth(brick_start_count, range)) {
+            leftLane = range.left;
+            RightLane = range.right;
+        }
+        if (laneRangeForWidth(brick_end_count, range)) {
+            endlane = range.left;
+        }
+    }
+    setActive(SwapCollider, false);
+    brickBounce = 0;
+    setActive(NewRecord, false);
+    SpwanBricks(0);
+    Score = 0;
+    if (ScoreText != nullptr) {
+        ScoreText->text = "0";
+    }
+    setActive(bonuscoin, false);
+    setActive(characterMagnet, false);
+    setActive(CoinMagnet, false);
+    setActive(Slowmotion, false);
+    setActive(GuardBubble, false);
+    guardbubbleactive = false;
+    setActive(guardPower, false);
+}
+
+void TestBall::onFrameTick(float /*dt*/) {
+    if (!moveable) {
+        return;
+    }
+    const Input& input = scene().input();
+    const int half = input.screenWidth() / 2;
+    for (const Touch& touch : input.touches()) {
+        const int finger = touch.fingerId;
+        if (finger != 0 && finger != 1) {
+            continue;
+        }
+        // The touch at the list position equal to its finger number must have just begun.
+        if (finger >= input.touchCount() || input.touch(finger).phase != TouchPhase::Began) {
+            continue;
+        }
+        if (touch.position.x < float(half)) {
+            ChangeLane(-1);
+            return;
+        }
+        if (touch.position.x > float(half)) {
+            ChangeLane(1);
+            return;
+        }
+    }
+    if (shown(Water1) && shown(Water2) && shown(Water3)) {
+        rerollActiveBricks(nullptr);
+    }
+    if (bubblejump == kGuardBubbleBounces) {
+        setActive(GuardBubble, false);
+        guardbubbleactive = false;
+        bubblejump = 0;
+    }
+    if (bonusactive) {
+        for (GameObject* brick : BrickList) {
+            if (shown(brick)) {
+                brick->getComponent<Brick>()->Bonus_Round_Brick();
+            }
+        }
+    }
+}
+
+void TestBall::onPhysicsTick(float /*dt*/) {
+    std::int32_t count = 0;
+    for (const GameObject* brick : BrickList) {
+        count += shown(brick) ? 1 : 0;
+    }
+    Active_Bricks_Ingame = count;
+}
+
+void TestBall::ChangeLane(std::int32_t direction) {
+    const std::int32_t lane = m_CurrentLane + direction;
+    if (lane < leftLane || lane > RightLane) {
+        return;
+    }
+    m_CurrentLane = lane;
+    m_TargetPosition = float(lane - kCentreLane);
+    scene().tweens().moveX(gameObject(), m_TargetPosition, kLaneMoveSeconds);
+    if (scene().trace().enabled()) {
+        scene().trace().line(
+            nlohmann::json{{"event", "lane"}, {"frame", scene().time().frameCount()}, {"lane", lane}}
+                .dump());
+    }
+}
+
+void TestBall::SpwanBricks(std::int32_t varx) {
+    const int mode = missionMode();
+    if (mode == kMissionModeOn && (leftLane == 0 || leftLane == endlane)) {
+        return;
+    }
+    int width = 0;
+    if (mode == kEndlessMode || (mode == kMissionModeOn && brick_start_count == 3)) {
+        width = varx == 10 ? 5 : varx == 20 ? 7 : varx == 26 ? 9 : 0;
+    } else if (mode == kMissionModeOn && brick_start_count == 5) {
+        width = varx == 0 ? 5 : varx == 10 ? 7 : varx == 16 ? 9 : 0;
+    } else if (mode == kMissionModeOn && brick_start_count == 7) {
+        width = varx == 0 ? 7 : varx == 10 ? 9 : 0;
+    } else if (mode == kMissionModeOn && brick_start_count == 9) {
+        width = varx == 0 ? 9 : 0;
+    }
+    LaneRange range;
+    if (laneRangeForWidth(width, range)) {
+        leftLane = range.left;
+        RightLane = range.right;
+    }
+}
+
+void TestBall::forceonball(std::int32_t bouncecount) {
+    testball->setVelocity({0.0f, 0.0f});
+    const int mode = missionMode();
+    if (mode == kEndlessMode) {
+        testball->setVelocity({0.0f, bouncecount <= 18 ? kBounceSpeed : kFastBounceSpeed});
+        if (!bonusactive && moveable) {
+            coinHandler->GenerateCoins();
+        }
+        return;
+    }
+    if (mode != kMissionModeOn) {
+        return;
+    }
+    const int start = brick_start_count;
+    const int end = brick_end_count;
+    float speed = kBounceSpeed;
+    if (start == 3 && (end == 7 || end == 9)) {
+        speed = bouncecount <= 18 ? kBounceSpeed : kFastBounceSpeed;
+    } else if (start == 5 && (end == 7 || end == 9)) {
+        speed = bouncecount <= 8 ? kBounceSpeed : kFastBounceSpeed;
+    } else if (start == 7 || start == 9) {
+        // A row that starts wide bounces high, like the seven-brick row; any other pair of
+        // widths (a record the table does not cover) bounces at the normal speed rather than
+        // not at all.
+        speed = kFastBounceSpeed;
+    }
+    testball->setVelocity({0.0f, speed});
+}
+
+void TestBall::showScore() {
+    if (ScoreText == nullptr) {
+        return;
+    }
+    const bool magnetMission = jsondatacontroller->mission_name == kMagnetMissionName;
+    ScoreText->text = std::to_string(magnetMission ? Fish_By_Magnet_Score : Score);
+}
+
+void TestBall::traceEvent(const char* event, const char* detail) const {
+    Trace& trace = scene().trace();
+    if (!trace.enabled()) {
+        return;
+    }
+    nlohmann::json line{{"event", event},
+                        {"frame", scene().time().frameCount()},
+                        {"bounce", brickBounce},
+                        {"score", Score}};
+    if (detail != nullptr) {
+        line["what"] = detail;
+    }
+    trace.line(line.dump());
+}
+
+void TestBall::onContactEnter(Body2D& other) {
+    if (balldead) {
+        return;
+    }
+    GameObject& o = other.gameObject();
+    const std::string& tag = o.tag();
+    if (tag == "Brick") {
+        sound_manager->Play_jump_audio();
+        forceonball(brickBounce);
+        if (!moveable) {
+            return;
+        }
+        if (shown(GuardBubble)) {
+            ++bubblejump;
+        }
+        if (bonusactive) {
+            setActive(SwapCollider, true);
+            coinHandler->bonusround();
+            return;
+        }
+        setActive(SwapCollider, true);
+        if (shown(owl)) {
+            owl1script->startTask(owl1script->OwlCapture());
+        } else if (shown(owl2)) {
+            owl2script->startTask(owl2script->OwlCapture());
+        }
+    } else if (tag == "Coin") {
+        if (shown(characterMagnet)) {
+            ++Fish_By_Magnet_Score;
+        }
+        o.setActive(false);
+        ++Score;
+        showScore();
+        traceEvent("pickup", "berry");
+        if (missionMode() == kEndlessMode) {
+            sethighscore();
+        }
+    } else if (tag == "BonusCoin") {
+        sound_manager->Play_powerup_audio();
+        setActive(bonuscoin, false);
+        bonusactive = true;
+        traceEvent("pickup", "bonus bag");
+        startTask(bonusround());
+    } else if (tag == "Coin Magnet") {
+        sound_manager->Play_powerup_audio();
+        setActive(CoinMagnet, false);
+        setActive(characterMagnet, true);
+        traceEvent("pickup", "berry magnet");
+        startTask(CharacterMagnet());
+    } else if (tag == "SlowMotionPowerUp") {
+        sound_manager->Play_powerup_audio();
+        setActive(Slowmotion, false);
+        slowmotionactive = true;
+        traceEvent("pickup", "slow motion");
+        startTask(slowmotion());
+    } else if (tag == "GuardPower") {
+        sound_manager->Play_powerup_audio();
+        guardbubbleactive = true;
+        setActive(GuardBubble, true);
+        setActive(guardPower, false);
+        traceEvent("pickup", "guard");
+    } else if (tag == "Owl1") {
+        sound_manager->Play_death_audio();
+        gameOver();
+    } else if (tag == "Water") {
+        if (guardbubbleactive) {
+            guardbubbleactive = false;
+            setActive(GuardBubble, false);
+            bubblejump = 0;
+            forceonball(brickBounce);
+            return;
+        }
+        sound_manager->Play_death_audio();
+        gameOver();
+    }
+}
+
+void TestBall::rerollActiveBricks(const GameObject* except) {
+    for (GameObject* brick : BrickList) {
+        if (brick != except && shown(brick)) {
+            brick->getComponent<Brick>()->RandomBrick();
+        }
+    }
+}
+
+void TestBall::onContactExit(Body2D& other) {
+    if (!moveable) {
+        return;
+    }
+    GameObject& o = other.gameObject();
+    if (o.tag() == "Brick1") {
+        ball_collided_with = &o;
+        if (missionMode() == kEndlessMode || brickBounce >= 2) {
+            rerollActiveBricks(ball_collided_with);
+        }
+    } else if (o.tag() == "SwapCollider") {
+        setActive(SwapCollider, false);
+        ++brickBounce;
+        if (!bonusactive) {
+            brickswapcontroller->Swap_Bricks(ball_collided_with);
+        }
+    }
+}
+
+void TestBall::sethighscore() {
+    SettingsStore& store = scene().store();
+    if (Score > store.read(keys::kHighScore)) {
+        store.write(keys::kHighScore, Score);
+        if (!newrecordshown) {
+            startTask(newrecord());
+        }
+    }
+}
+
+void TestBall::gameOver() {
+    scene().time().timeScale = 1.0f;
+    balldead = true;
+    traceEvent("game_over");
+    if (missionMode() == kMissionModeOn) {
+        guihandler->Mission_Failed_GUI();
+    } else {
+        guihandler->GameOver_GUI(Score);
+    }
+    gameObject().setActive(false);
+    gameObject().setPosition(kGameOverPosition);
+}
+
+Task TestBall::bonusround() {
+    coinHandler->bonusround();
+    co_await WaitSeconds{2.0f};
+    bonusactive = false;
+}
+
+Task TestBall::CharacterMagnet() {
+    co_await WaitSeconds{4.0f};
+    setActive(characterMagnet, false);
+}
+
+Task TestBall::slowmotion() {
+    Time& time = scene().time();
+    time.timeScale = 0.5f;
+    time.fixedDeltaTime = Time::kDefaultFixedStep * time.timeScale;
+    co_await WaitRealSeconds{7.0f};
+    time.timeScale = 1.0f;
+    time.fixedDeltaTime = Time::kDefaultFixedStep;
+    slowmotionactive = false;
+}
+
+Task TestBall::newrecord() {
+    setActive(NewRecord, true);
+    co_await WaitSeconds{1.5f};
+    setActive(NewRecord, false);
+    newrecordshown = true;
+}
+
+}  // namespace tw

@@ -1,0 +1,34 @@
+#include "services/Sound_Manager.h"
+
+#include "platform/Scene.h"
+
+namespace tw {
+
+void Sound_Manager::onLoad() {
+    // The clips are the scene's assets; they are made here rather than loaded from files.
+    audiosource.emplace(scene().audio(), -1);
+    owl_spawn_audio_source.emplace(scene().audio(), 0);
+    owl_spawn_audio_source->clip = synth::owlArrival();
+    owl_spawn_audio_source->loop = false;
+    jump_audio = synth::jump();
+    death_audio = synth::death();
+    UI_audio = synth::ui();
+    powerup_audio = synth::powerUp();
+    level_complete_audio = synth::levelComplete();
+    owl_attack_audio = synth::owlAttack();
+    coin_collect_audio = synth::berry();
+}
+
+void Sound_Manager::Play_jump_audio() { audiosource->playOneShot(jump_audio); }
+void Sound_Manager::Play_coincollect_audio() { audiosource->playOneShot(coin_collect_audio); }
+void Sound_Manager::Play_death_audio() { audiosource->playOneShot(death_audio); }
+void Sound_Manager::Play_powerup_audio() { audiosource->playOneShot(powerup_audio); }
+void Sound_Manager::Play_levelup_audio() { audiosource->playOneShot(level_complete_audio); }
+void Sound_Manager::Play_UI_audio() { audiosource->playOneShot(UI_audio); }
+void Sound_Manager::Play_owlattack_audio() {
+    audiosource->playOneShot(owl_attack_audio, kOwlAttackVolume);
+}
+void Sound_Manager::Play_OwlSpawn_audio() { owl_spawn_audio_source->play(); }
+void Sound_Manager::Stop_OwlSpawn_audio() { owl_spawn_audio_source->stop(); }
+
+}  // namespace tw

@@ -1,0 +1,436 @@
+#include "platform/SettingsStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+
+struct DbCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
+
+// A connection of the test's own, for preparing files as another program (or a person with
+// a database tool) would leave them, and for looking at what the store wrote.
+class RawDb {
+  public:
+    explicit RawDb(const fs::path& file) {
+        sqlite3* raw = nullptr;
+        const int code = sqlite3_open_v2(file.c_str(), &raw,
+                                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        db_.reset(raw);
+        EXPECT_EQ(code, SQLITE_OK) << file;
+    }
+
+    void exec(const std::string& sql) {
+        char* error = nullptr;
+        const int code = sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, &error);
+        EXPECT_EQ(code, SQLITE_OK) << sql << ": " << (error != nullptr ? error : "");
+        sqlite3_free(error);
+    }
+
+    // Every row of a one-column query, as text.
+    std::vector<std::string> column(const std::string& sql) {
+        std::vector<std::string> rows;
+        sqlite3_stmt* raw = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db_.get(), sql.c_str(), -1, &raw, nullptr), SQLITE_OK) << sql;
+        const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> stmt(raw,
+                                                                              &sqlite3_finalize);
+        while (sqlite3_step(stmt.get()) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0));
+            const int size = sqlite3_column_bytes(stmt.get(), 0);
+            rows.emplace_back(text != nullptr ? std::string(text, size) : std::string());
+        }
+        return rows;
+    }
+
+  private:
+    DbPtr db_;
+};
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& file, const std::string& bytes, std::streamoff at = 0) {
+    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+    if (!out) {
+        out.open(file, std::ios::binary | std::ios::out);
+    }
+    out.seekp(at);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << file;
+}
+
+std::string randomBytes(std::size_t count, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::string bytes(count, '\0');
+    std::generate(bytes.begin(), bytes.end(), [&] { return static_cast<char>(byte(gen)); });
+    return bytes;
+}
+
+int lineCount(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+class SettingsStoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("tw-settings-") + info->test_suite_name() + "-" +
+                           info->name() + "-" + std::to_string(::getpid()) + "-" +
+                           std::to_string(std::random_device{}());
+        std::replace(name.begin(), name.end(), '/', '_');
+        dir_ = fs::temp_directory_path() / name;
+        ASSERT_TRUE(fs::create_directories(dir_));
+        file_ = dir_ / "settings.db";
+    }
+
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    std::vector<fs::path> damagedFiles() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            if (entry.path().filename().string().starts_with("settings.db.damaged-")) {
+                found.push_back(entry.path());
+            }
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    fs::path dir_;
+    fs::path file_;
+    std::ostringstream diag_;
+};
+
+TEST_F(SettingsStoreTest, NeverWrittenKeyReadsZero) {
+    SettingsStore store(file_, diag_);
+    EXPECT_EQ(store.read("sound"), 0);
+    store.write("music", 5);
+    EXPECT_EQ(store.read("sound"), 0);
+    EXPECT_EQ(store.read("musi"), 0);
+    EXPECT_EQ(store.read("music "), 0);
+    EXPECT_EQ(diag_.str(), "");
+}
+
+TEST_F(SettingsStoreTest, RoundTripsEveryValueAndLatestWriteWins) {
+    const std::vector<std::int32_t> values = {0, 1, -1, 42, -123456, 1 << 30, kMax, kMin};
+    SettingsStore store(file_, diag_);
+    EXPECT_EQ(store.file(), file_);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        store.write("k" + std::to_string(i), values[i]);
+    }
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(store.read("k" + std::to_string(i)), values[i]) << "key k" << i;
+    }
+    // One key overwritten through all of them: each read sees the write just before it.
+    for (const std::int32_t value : values) {
+        store.write("best", value);
+        EXPECT_EQ(store.read("best"), value);
+    }
+    EXPECT_EQ(RawDb(file_).column("SELECT count(*) FROM settings WHERE key = 'best'"),
+              std::vector<std::string>{"1"});
+    EXPECT_EQ(diag_.str(), "");
+}
+
+TEST_F(SettingsStoreTest, WritesAreCommittedAndSurviveReopening) {
+    {
+        SettingsStore first(file_, diag_);
+        first.write("level", 12);
+        first.write("coins", -7);
+        // Already on disk while the first store is still open: nothing waits for a close.
+        SettingsStore second(file_, diag_);
+        EXPECT_EQ(second.read("level"), 12);
+        EXPECT_EQ(second.read("coins"), -7);
+        second.write("level", 13);
+        EXPECT_EQ(first.read("level"), 13);
+    }
+    SettingsStore reopened(file_, diag_);
+    EXPECT_EQ(reopened.read("level"), 13);
+    EXPECT_EQ(reopened.read("coins"), -7);
+    EXPECT_EQ(diag_.str(), "");
+    EXPECT_TRUE(damagedFiles().empty());
+}
+
+TEST_F(SettingsStoreTest, CreatesMissingParentFolders) {
+    const fs::path nested = dir_ / "a" / "b" / "settings.db";
+    {
+        SettingsStore store(nested, diag_);
+        EXPECT_EQ(store.file(), nested);
+        store.write("volume", 80);
+    }
+    EXPECT_TRUE(fs::is_regular_file(nested));
+    SettingsStore reopened(nested, diag_);
+    EXPECT_EQ(reopened.read("volume"), 80);
+    EXPECT_EQ(diag_.str(), "");
+}
+
+TEST_F(SettingsStoreTest, KeysWithSqlCharactersAreStoredLiterally) {
+    const std::vector<std::string> keys = {
+        "it's",
+        "say \"hi\"",
+        "x'); DROP TABLE settings; --",
+        "' OR '1'='1",
+        "%",
+        "a_c",
+        "abc",
+        "?1",
+        "back\\slash",
+        "",
+        "\xd0\xba\xd0\xbb\xd1\x8e\xd1\x87",  // UTF-8
+    };
+    {
+        SettingsStore store(file_, diag_);
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            store.write(keys[i], static_cast<std::int32_t>(100 + i));
+        }
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            EXPECT_EQ(store.read(keys[i]), static_cast<std::int32_t>(100 + i)) << keys[i];
+        }
+        // Patterns and quotes must not match anything but themselves.
+        EXPECT_EQ(store.read("a%"), 0);
+        EXPECT_EQ(store.read("' OR 1=1 --"), 0);
+    }
+    std::vector<std::string> expected = keys;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(RawDb(file_).column("SELECT key FROM settings ORDER BY key"), expected);
+    EXPECT_EQ(diag_.str(), "");
+}
+
+TEST_F(SettingsStoreTest, HandEditedValuesOutsideInt32ReadClamped) {
+    {
+        SettingsStore store(file_, diag_);  // lays down the table
+    }
+    RawDb raw(file_);
+    raw.exec(
+        "INSERT INTO settings(key, value) VALUES"
+        " ('big', 3000000000), ('small', -3000000000),"
+        " ('top', 9223372036854775807), ('bottom', -9223372036854775808),"
+        " ('huge', 1e300), ('tiny', -1e300), ('edge', 2147483648), ('plain', -5)");
+
+    const std::vector<std::pair<std::string, std::int32_t>> cases = {
+        {"big", kMax},  {"small", kMin}, {"top", kMax},  {"bottom", kMin},
+        {"huge", kMax}, {"tiny", kMin},  {"edge", kMax}, {"plain", -5},
+    };
+    SettingsStore store(file_, diag_);
+    for (const auto& [key, expected] : cases) {
+        EXPECT_EQ(store.read(key), expected) << key;
+    }
+    EXPECT_EQ(diag_.str(), "");
+}
+
+// Each case leaves something at the settings path that is not a usable store.
+struct DamagedCase {
+    const char* name;
+    void (*make)(const fs::path& file);
+};
+
+void PrintTo(const DamagedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+void makeGarbage(const fs::path& file) {
+    writeBytes(file, randomBytes(5000, 7));
+}
+
+void makeWrongColumns(const fs::path& file) {
+    RawDb raw(file);
+    raw.exec("CREATE TABLE settings(key TEXT PRIMARY KEY, value TEXT)");
+    raw.exec("INSERT INTO settings VALUES('volume', 'loud')");
+}
+
+void makeOtherProgramsDatabase(const fs::path& file) {
+    RawDb raw(file);
+    raw.exec("CREATE TABLE scores(player TEXT, points INTEGER)");
+    raw.exec("INSERT INTO scores VALUES('volume', 9)");
+}
+
+void makeSettingsView(const fs::path& file) {
+    RawDb raw(file);
+    raw.exec("CREATE VIEW settings AS SELECT 'volume' AS key, 9 AS value");
+}
+
+// A real store whose table page was overwritten: the header and schema still look right.
+void makeDamagedTablePage(const fs::path& file) {
+    std::ostringstream quiet;
+    {
+        SettingsStore store(file, quiet);
+        for (int i = 0; i < 50; ++i) {
+            store.write("key" + std::to_string(i), i);
+        }
+    }
+    std::string root;
+    std::string pageSize;
+    {
+        RawDb raw(file);
+        root = raw.column("SELECT rootpage FROM sqlite_master WHERE name = 'settings'").at(0);
+        pageSize = raw.column("PRAGMA page_size").at(0);
+    }
+    const std::streamoff size = std::stoll(pageSize);
+    writeBytes(file, randomBytes(static_cast<std::size_t>(size), 11),
+               (std::stoll(root) - 1) * size);
+}
+
+class DamagedFileTest : public SettingsStoreTest,
+                        public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedFileTest, IsMovedAsideIntactAndAFreshStoreStarts) {
+    GetParam().make(file_);
+    const std::string original = readBytes(file_);
+    ASSERT_FALSE(original.empty());
+
+    {
+        SettingsStore store(file_, diag_);
+        EXPECT_EQ(store.file(), file_);
+        EXPECT_EQ(store.read("volume"), 0);  // nothing from the old file leaks in
+        store.write("volume", 3);
+        EXPECT_EQ(store.read("volume"), 3);
+    }
+
+    const std::vector<fs::path> damaged = damagedFiles();
+    ASSERT_EQ(damaged.size(), 1u);
+    EXPECT_EQ(readBytes(damaged[0]), original);
+    // One line, naming where the old file went.
+    const std::string message = diag_.str();
+    EXPECT_EQ(lineCount(message), 1) << message;
+    EXPECT_NE(message.find(damaged[0].string()), std::string::npos) << message;
+
+    // The fresh file is a proper store now: it reopens quietly with the value kept.
+    std::ostringstream again;
+    SettingsStore reopened(file_, again);
+    EXPECT_EQ(reopened.read("volume"), 3);
+    EXPECT_EQ(again.str(), "");
+    EXPECT_EQ(damagedFiles().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedFileTest,
+    ::testing::Values(DamagedCase{"RandomBytes", makeGarbage},
+                      DamagedCase{"WrongColumns", makeWrongColumns},
+                      DamagedCase{"OtherProgramsDatabase", makeOtherProgramsDatabase},
+                      DamagedCase{"SettingsIsAView", makeSettingsView},
+                      DamagedCase{"DamagedTablePage", makeDamagedTablePage}),
+    [](const ::testing::TestParamInfo<DamagedCase>& param_info) { return param_info.param.name; });
+
+TEST_F(SettingsStoreTest, SecondDamagedFileDoesNotOverwriteTheFirstOneMovedAside) {
+    const std::string firstBytes = randomBytes(3000, 1);
+    const std::string secondBytes = randomBytes(3000, 2);
+    writeBytes(file_, firstBytes);
+    { SettingsStore store(file_, diag_); }
+    fs::remove(file_);
+    writeBytes(file_, secondBytes);
+    { SettingsStore store(file_, diag_); }
+
+    const std::vector<fs::path> damaged = damagedFiles();
+    ASSERT_EQ(damaged.size(), 2u);
+    std::vector<std::string> contents = {readBytes(damaged[0]), readBytes(damaged[1])};
+    std::sort(contents.begin(), contents.end());
+    std::vector<std::string> expected = {firstBytes, secondBytes};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(contents, expected);
+}
+
+TEST_F(SettingsStoreTest, EmptyPathIsAPrivateMemoryStoreThatLeavesNoFile) {
+    // Run from inside the empty temp folder: anything the store put on disk would show here.
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir_);
+    {
+        SettingsStore store({}, diag_);
+        SettingsStore other({}, diag_);
+        EXPECT_TRUE(store.file().empty());
+        store.write("volume", kMin);
+        EXPECT_EQ(store.read("volume"), kMin);
+        EXPECT_EQ(other.read("volume"), 0);  // each memory store is its own
+        EXPECT_TRUE(fs::is_empty(dir_));
+    }
+    EXPECT_TRUE(fs::is_empty(dir_));
+    fs::current_path(previous);
+    EXPECT_EQ(diag_.str(), "");
+}
+
+// Places the store cannot be put: they fall back to memory and are left untouched.
+TEST_F(SettingsStoreTest, UnusableLocationFallsBackToMemory) {
+    const fs::path blocker = dir_ / "blocker";
+    writeBytes(blocker, "not a folder");
+    const fs::path folder = dir_ / "folder";
+    fs::create_directory(folder);
+    writeBytes(folder / "inside", "keep");
+
+    const std::vector<std::pair<const char*, fs::path>> cases = {
+        {"under a regular file", blocker / "settings.db"},
+        {"deep under a regular file", blocker / "x" / "settings.db"},
+        {"is a folder", folder},
+    };
+    for (const auto& [what, path] : cases) {
+        SCOPED_TRACE(what);
+        std::ostringstream diag;
+        SettingsStore store(path, diag);
+        EXPECT_TRUE(store.file().empty());
+        store.write("volume", 9);
+        EXPECT_EQ(store.read("volume"), 9);
+        EXPECT_EQ(lineCount(diag.str()), 1) << diag.str();
+        EXPECT_NE(diag.str().find(path.string()), std::string::npos) << diag.str();
+    }
+    EXPECT_EQ(readBytes(blocker), "not a folder");
+    EXPECT_EQ(readBytes(folder / "inside"), "keep");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+}
+
+// The file vanishing under a running game: the player's changes still hold for the session,
+// and the failure is reported once rather than on every call.
+TEST_F(SettingsStoreTest, FileRemovedWhileRunningKeepsSessionValuesAndReportsOnce) {
+    SettingsStore store(file_, diag_);
+    store.write("volume", 4);
+    store.write("music", 6);
+    ASSERT_TRUE(fs::remove(file_));
+
+    store.write("volume", 5);
+    store.write("volume", 7);
+    EXPECT_EQ(store.read("volume"), 7);
+    EXPECT_EQ(store.read("music"), 6);
+    EXPECT_EQ(store.read("never"), 0);
+    EXPECT_EQ(lineCount(diag_.str()), 1) << diag_.str();
+}
+
+// The file overwritten under a running game: reads keep the last values they saw.
+TEST_F(SettingsStoreTest, FileDamagedWhileRunningReadsLastKnownValues) {
+    SettingsStore store(file_, diag_);
+    store.write("volume", 4);
+    EXPECT_EQ(store.read("volume"), 4);
+    writeBytes(file_, randomBytes(static_cast<std::size_t>(fs::file_size(file_)), 3));
+
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(store.read("volume"), 4);
+        EXPECT_EQ(store.read("never"), 0);
+    }
+    EXPECT_EQ(lineCount(diag_.str()), 1) << diag_.str();
+}
+
+}  // namespace
+}  // namespace tw
