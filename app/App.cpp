@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include "app/Autopilot.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <ostream>
@@ -88,6 +90,10 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag) {
     if (script) {
         engine.setInputScript(std::move(*script));
     }
+    Autopilot pilot;
+    if (cl.autoplay) {
+        engine.setTouchSource([&pilot](Engine& e) { pilot.beforeFrame(e); });
+    }
     engine.attachWindow(window.get());
     registerGameScenes(engine);
     startGame(engine);
@@ -97,8 +103,8 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag) {
         if (engine.quitRequested() || (cl.frames && frames >= *cl.frames)) {
             return true;
         }
-        const double elapsed = cl.headless ? engine.time().realTime() : engine.time().realTime();
-        return cl.seconds && elapsed + 1e-9 >= *cl.seconds;
+        // Headless, real time is simulated too: one 1/60 s step per frame.
+        return cl.seconds && engine.time().realTime() + 1e-9 >= *cl.seconds;
     };
     if (cl.headless) {
         // Simulated time: every frame is 1/60 s and nothing waits on the clock.

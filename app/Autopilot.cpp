@@ -14,14 +14,27 @@
 namespace tw {
 
 namespace {
-bool warned(Scene& scene, int lane) {
+// How dangerous a lane is because of the owls: a warning marks the lane of a coming dive, an
+// owl low over the row is diving, and an owl hovering above a lane may dive there next.
+int owlDanger(Scene& scene, int lane) {
+    int danger = 0;
     for (const char* name : {"AttackSignal1", "AttackSignal2"}) {
         const GameObject* signal = scene.find(name);
         if (signal != nullptr && std::lround(signal->position().x) + 4 == lane) {
-            return true;
+            danger += 20;
         }
     }
-    return false;
+    for (const char* name : {"Owl1", "Owl2"}) {
+        const GameObject* owl = scene.find(name);
+        if (owl == nullptr) {
+            continue;
+        }
+        const float dx = std::fabs(owl->position().x - float(lane - 4));
+        if (dx < 0.9f) {
+            danger += owl->position().y < 4.0f ? 40 : 3;
+        }
+    }
+    return danger;
 }
 }  // namespace
 
@@ -51,7 +64,7 @@ void Autopilot::beforeFrame(Engine& engine) {
         if (lane < ball->leftLane || lane > ball->RightLane) {
             continue;
         }
-        const int cost = std::abs(lane - ball->m_CurrentLane) * 2 + (warned(*scene, lane) ? 7 : 0);
+        const int cost = std::abs(lane - ball->m_CurrentLane) * 2 + owlDanger(*scene, lane);
         if (cost < bestCost) {
             bestCost = cost;
             best = lane;

@@ -21,6 +21,7 @@ const char* usageText() {
            "  --frames N        quit after N frames\n"
            "  --seconds S       quit after S seconds (game seconds when headless)\n"
            "  --input FILE      play the scripted touches in FILE (see the README)\n"
+           "  --autoplay        let the game play itself (steers towards solid bricks)\n"
            "  --trace FILE      write a JSON line per bounce, pickup, lane change, game over\n"
            "  --screenshot FILE save the last frame shown as a PNG when quitting\n"
            "  --help            show this text\n";
@@ -40,6 +41,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         };
         if (arg == "--headless") {
             cl.headless = true;
+        } else if (arg == "--autoplay") {
+            cl.autoplay = true;
         } else if (arg == "--help" || arg == "-h") {
             cl.help = true;
         } else if (arg == "--seed") {

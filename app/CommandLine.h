@@ -12,6 +12,7 @@ namespace tw {
 struct CommandLine {
     bool headless = false;
     bool help = false;
+    bool autoplay = false;
     std::optional<std::uint64_t> seed;
     std::optional<std::filesystem::path> dataDir;
     std::optional<long long> frames;

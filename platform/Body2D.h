@@ -24,6 +24,12 @@ public:
     void setGravityScale(float scale);
     const std::vector<ShapeDef>& shapes() const { return shapes_; }
 
+    // Whether the simulation moves the object: true for a dynamic body that falls or flies.
+    // A weightless dynamic trigger only there to notice other triggers follows its object
+    // (and its parent) instead.
+    bool drivesTransform() const { return type_ == BodyType::Dynamic && !followsObject; }
+    bool followsObject = false;
+
     // Drawing position of a dynamic body, interpolated between the last two steps.
     Vec2 interpolatedPosition(float alpha) const;
 

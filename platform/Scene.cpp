@@ -276,7 +276,7 @@ void Scene::physicsStep(float dt) {
     syncBodies();
     physics_.step(dt);
     for (Body2D* body : bodies_) {
-        if (body->type_ != BodyType::Dynamic || !body->created_ ||
+        if (!body->drivesTransform() || !body->created_ ||
             !body->gameObject().activeInHierarchy()) {
             continue;
         }
@@ -379,7 +379,7 @@ void Scene::collectDraws(std::vector<SpriteDraw>& sprites, std::vector<TextDraw>
             // 50 Hz physics and the 60 Hz frames do not judder; its children move with it.
             for (const GameObject* p = &o; p != nullptr; p = p->parent()) {
                 Body2D* body = bodyFor(p->id());
-                if (body != nullptr && body->type() == BodyType::Dynamic) {
+                if (body != nullptr && body->drivesTransform()) {
                     at = at + (body->interpolatedPosition(alpha) - p->position().xy());
                     break;
                 }

@@ -283,6 +283,7 @@ void TestBall::onContactEnter(Body2D& other) {
         traceEvent("pickup", "guard");
     } else if (tag == "Owl1") {
         sound_manager->Play_death_audio();
+        deathCause_ = "owl";
         gameOver();
     } else if (tag == "Water") {
         if (guardbubbleactive) {
@@ -293,6 +294,7 @@ void TestBall::onContactEnter(Body2D& other) {
             return;
         }
         sound_manager->Play_death_audio();
+        deathCause_ = "water";
         gameOver();
     }
 }
@@ -335,9 +337,11 @@ void TestBall::sethighscore() {
 }
 
 void TestBall::gameOver() {
+    if (!balldead) {
+        traceEvent("game_over", deathCause_);
+    }
     scene().time().timeScale = 1.0f;
     balldead = true;
-    traceEvent("game_over");
     if (missionMode() == kMissionModeOn) {
         guihandler->Mission_Failed_GUI();
     } else {

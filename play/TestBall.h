@@ -94,6 +94,7 @@ public:
     bool moveable = false;
 
 private:
+    const char* deathCause_ = "caught";  // for the run trace
     int missionMode() const;
     void rerollActiveBricks(const GameObject* except);
     void showScore();

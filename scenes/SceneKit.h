@@ -53,7 +53,9 @@ inline Body2D& trigger(GameObject& o, ShapeDef shape) {
 // A trigger that must also notice other moved triggers (the physics only pairs bodies when
 // one of them is simulated): simulated, but weightless and still.
 inline Body2D& sensingTrigger(GameObject& o, ShapeDef shape) {
-    return o.addComponent<Body2D>(BodyType::Dynamic, std::vector<ShapeDef>{shape}, 0.0f);
+    Body2D& body = o.addComponent<Body2D>(BodyType::Dynamic, std::vector<ShapeDef>{shape}, 0.0f);
+    body.followsObject = true;
+    return body;
 }
 
 }  // namespace tw::kit
