@@ -1,0 +1,145 @@
+#include "app/CommandLine.h"
+
+#include "platform/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace tw {
+namespace {
+
+TEST(CommandLine, ReadsEveryOption) {
+    std::string error;
+    const auto cl = parseCommandLine({"--headless", "--seed", "42", "--data-dir", "/tmp/d",
+                                      "--frames", "10", "--seconds", "2.5", "--input", "in.txt",
+                                      "--trace", "t.jsonl", "--screenshot", "s.png", "--autoplay"},
+                                     error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_TRUE(cl->headless);
+    EXPECT_TRUE(cl->autoplay);
+    EXPECT_EQ(cl->seed, 42u);
+    EXPECT_EQ(cl->dataDir, std::filesystem::path("/tmp/d"));
+    EXPECT_EQ(cl->frames, 10);
+    EXPECT_DOUBLE_EQ(*cl->seconds, 2.5);
+    EXPECT_EQ(cl->inputFile, std::filesystem::path("in.txt"));
+    EXPECT_EQ(cl->traceFile, std::filesystem::path("t.jsonl"));
+    EXPECT_EQ(cl->screenshotFile, std::filesystem::path("s.png"));
+}
+
+struct BadArgs {
+    std::vector<std::string> args;
+    std::string mentions;
+};
+
+class CommandLineErrors : public testing::TestWithParam<BadArgs> {};
+
+TEST_P(CommandLineErrors, NameWhatIsWrong) {
+    std::string error;
+    EXPECT_FALSE(parseCommandLine(GetParam().args, error));
+    EXPECT_NE(error.find(GetParam().mentions), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineErrors,
+    testing::Values(BadArgs{{"--fast"}, "--fast"}, BadArgs{{"--seed"}, "needs a value"},
+                    BadArgs{{"--seed", "abc"}, "abc"}, BadArgs{{"--seed", "-3"}, "-3"},
+                    BadArgs{{"--frames", "1.5"}, "1.5"}, BadArgs{{"--frames", "-1"}, "-1"},
+                    BadArgs{{"--seconds", "soon"}, "soon"}, BadArgs{{"--seconds", "nan"}, "nan"},
+                    BadArgs{{"--input", ""}, "needs a path"},
+                    BadArgs{{"--headless", "extra"}, "extra"}));
+
+// The game binary itself, as a player or a bug reporter runs it.
+class GameBinary : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("tw-cli-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    // Runs the game with `args`; returns its exit status, stderr in `err`.
+    int run(const std::string& args, std::string* err = nullptr) {
+        const auto errFile = dir_ / "stderr.txt";
+        const std::string command = std::string(TW_TUMBLEWICK_BINARY) + " " + args + " >" +
+                                    (dir_ / "stdout.txt").string() + " 2>" + errFile.string();
+        const int status = std::system(command.c_str());
+        if (err != nullptr) {
+            *err = read(errFile);
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    static std::string read(const std::filesystem::path& file) {
+        std::ifstream in(file);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::string headless() const { return "--headless --data-dir " + (dir_ / "data").string(); }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(GameBinary, WrongOptionsAndUnreadableInputExitWithAMessage) {
+    std::string err;
+    EXPECT_EQ(run("--bogus", &err), 2);
+    EXPECT_NE(err.find("unknown option '--bogus'"), std::string::npos) << err;
+
+    EXPECT_EQ(run(headless() + " --input " + (dir_ / "missing.txt").string(), &err), 2);
+    EXPECT_NE(err.find("cannot read the input file"), std::string::npos) << err;
+
+    std::ofstream(dir_ / "bad.txt") << "10 0 began 100 100\n11 0 tap 100 100\n";
+    EXPECT_EQ(run(headless() + " --input " + (dir_ / "bad.txt").string(), &err), 2);
+    EXPECT_NE(err.find("line 2: unknown phase 'tap'"), std::string::npos) << err;
+
+    EXPECT_EQ(run("--help"), 0);
+}
+
+TEST_F(GameBinary, SameSeedAndInputGiveTheSameTrace) {
+    // Two taps right, later one left: a short run that bounces, moves and ends.
+    std::ofstream(dir_ / "taps.txt") << "# frame finger phase x y\n"
+                                        "70 0 began 400 500\n71 0 ended 400 500\n"
+                                        "150 0 began 100 500\n151 0 ended 100 500\n";
+    const std::string args = headless() + " --seed 99 --seconds 30 --input " +
+                             (dir_ / "taps.txt").string() + " --trace ";
+    ASSERT_EQ(run(args + (dir_ / "a.jsonl").string()), 0);
+    ASSERT_EQ(run(args + (dir_ / "b.jsonl").string()), 0);
+    const std::string a = read(dir_ / "a.jsonl");
+    EXPECT_NE(a.find("\"event\":\"bounce\""), std::string::npos) << a;
+    EXPECT_NE(a.find("\"event\":\"lane\""), std::string::npos) << a;
+    EXPECT_NE(a.find("\"event\":\"game_over\""), std::string::npos) << a;
+    EXPECT_EQ(a, read(dir_ / "b.jsonl"));
+
+    // Another seed plays another run.
+    ASSERT_EQ(run(headless() + " --seed 100 --seconds 30 --autoplay --trace " +
+                  (dir_ / "c.jsonl").string()),
+              0);
+    EXPECT_NE(a, read(dir_ / "c.jsonl"));
+}
+
+TEST_F(GameBinary, KeepsTheHighScoreInTheDataFolderAndSetsADamagedFileAside) {
+    const std::string args = headless() + " --seed 4 --seconds 40 --autoplay";
+    ASSERT_EQ(run(args), 0);
+    {
+        std::ostringstream diag;
+        const SettingsStore stored(dir_ / "data" / "settings.db", diag);
+        EXPECT_GT(stored.read("HighScore"), 0);
+        EXPECT_EQ(diag.str(), "");
+    }
+    // A damaged settings file is moved aside with a message and the game still runs.
+    std::ofstream(dir_ / "data" / "settings.db", std::ios::trunc) << "not a database at all";
+    std::string err;
+    EXPECT_EQ(run(args, &err), 0);
+    EXPECT_NE(err.find("damaged"), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace tw
