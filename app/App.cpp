@@ -131,10 +131,8 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag) {
             diag << "tumblewick: could not save the screenshot " << *cl.screenshotFile << "\n";
         }
     }
-    if (cl.headless) {
-        out << "tumblewick: " << frames << " frames, " << engine.time().gameTime()
-            << " s of game time, seed " << seed << "\n";
-    }
+    out << "tumblewick: " << frames << " frames, " << engine.time().realTime() << " s, "
+        << engine.time().gameTime() << " s of game time, seed " << seed << "\n";
     return 0;
 }
 
