@@ -37,6 +37,17 @@ void followWithSignal(GameObject& owl, GameObject& signal, bool shown) {
     signal.setActive(shown);
 }
 
+void showOwlAgain(GameObject& owl, GameObject& signal, bool& capturetry, bool& attack_Sig) {
+    const bool attackCutOff = capturetry && !owl.activeInHierarchy();
+    owl.setActive(true);
+    signal.setActive(false);
+    if (attackCutOff) {
+        capturetry = false;
+        attack_Sig = false;
+        owl.scene().tweens().moveY(owl, OwlFlight::kHoverHeight, OwlFlight::kRiseSeconds);
+    }
+}
+
 void Owl1::onStart() {
     AttackSignal->setActive(false);
     randomspwanposition = float(scene().random().rangeInclusive(-2, 2));
@@ -104,10 +115,7 @@ void Owl1::onContactEnter(Body2D& other) {
     }
 }
 
-void Owl1::replaysettings() {
-    owl1->setActive(true);
-    AttackSignal->setActive(false);
-}
+void Owl1::replaysettings() { showOwlAgain(*owl1, *AttackSignal, capturetry, attack_Sig); }
 
 void Owl1::Owl1_Destroy() { owl1->setActive(false); }
 

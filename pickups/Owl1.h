@@ -60,4 +60,10 @@ bool owlDecidesToAttack(class Scene& scene, const std::vector<std::int32_t>& win
 // Shows the attack signal in the owl's lane at its own height while the warning lasts.
 void followWithSignal(GameObject& owl, GameObject& signal, bool shown);
 
+// Shows the owl again and hides its signal, for a continue. An attack ends with the owl when
+// the owl is hidden, leaving its flags set and the owl wherever the dive had taken it; such an
+// owl is sent back up with its flags cleared, or it would stay stuck mid-attack, never to
+// change lanes or attack again.
+void showOwlAgain(GameObject& owl, GameObject& signal, bool& capturetry, bool& attack_Sig);
+
 }  // namespace tw

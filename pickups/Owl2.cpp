@@ -68,10 +68,7 @@ void Owl2::onContactEnter(Body2D& other) {
     }
 }
 
-void Owl2::replaysettings() {
-    owl2->setActive(true);
-    AttackSignal->setActive(false);
-}
+void Owl2::replaysettings() { showOwlAgain(*owl2, *AttackSignal, capturetry, attack_Sig); }
 
 void Owl2::Owl2_Destroy() {
     owl2->setActive(false);

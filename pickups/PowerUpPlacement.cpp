@@ -47,7 +47,10 @@ BonusSpawnscript::BonusSpawnscript()
                         .defaultWeights = {5, 3, 2},
                         .defaultDistances = {2, 1, 0}}) {}
 
-void PowerUpPlacement::onStart() {
+void PowerUpPlacement::onLoad() {
+    // At the load hook, not the start hook: the player hides the power-ups at its own start,
+    // before theirs would run, and a start hook waits until the object is first shown. The
+    // first placement of a run comes before that.
     const auto& weights = jsondatacontroller->*rule_.missionWeights;
     if (!weights.empty() && weights.front() != 0) {
         probability_array = weights;

@@ -29,7 +29,7 @@ struct PlacementRule {
 // Sits on the power-up's own object, so it also receives that trigger's contact stay.
 class PowerUpPlacement : public Component {
 public:
-    void onStart() override;
+    void onLoad() override;  // takes the tables; the mission configuration loads first
     void onContactStay(Body2D& other) override;
 
     // Moves the power-up to a fresh place, unless it is shown.
