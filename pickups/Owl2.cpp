@@ -1,7 +1,6 @@
 #include "pickups/Owl2.h"
 
 #include "missions/JsonDataController.h"
-#include "pickups/Owl1.h"
 #include "platform/Body2D.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
@@ -18,8 +17,6 @@ void Owl2::onStart() {
     owl2->setActive(false);
     mission_owl2_attack_prob = jsondatacontroller->mission_owl2_attack_prob;
 }
-
-void Owl2::onFrameTick(float /*dt*/) { followWithSignal(*owl2, *AttackSignal, attack_Sig); }
 
 void Owl2::createowl2() {
     sound_manager->Play_OwlSpawn_audio();
@@ -43,32 +40,11 @@ void Owl2::changeowl2lane() {
     }
 }
 
-Task Owl2::OwlCapture() {
-    if (capturetry) {
-        co_return;
-    }
-    if (!owlDecidesToAttack(scene(), mission_owl2_attack_prob)) {
-        co_return;
-    }
-    capturetry = true;
-    attack_Sig = true;
-    co_await WaitSeconds{OwlFlight::kWarningSeconds};
-    sound_manager->Play_owlattack_audio();
-    attack_Sig = false;
-    scene().tweens().moveY(*owl2, OwlFlight::kDiveDepth, kDiveSeconds);
-    co_await WaitSeconds{kDiveSeconds};
-    scene().tweens().moveY(*owl2, OwlFlight::kHoverHeight, OwlFlight::kRiseSeconds);
-    co_await WaitSeconds{OwlFlight::kRiseSeconds};
-    capturetry = false;
-}
-
 void Owl2::onContactEnter(Body2D& other) {
     if (other.gameObject().tag() == "TestBall") {
         testball->gameOver();
     }
 }
-
-void Owl2::replaysettings() { showOwlAgain(*owl2, *AttackSignal, capturetry, attack_Sig); }
 
 void Owl2::Owl2_Destroy() {
     owl2->setActive(false);
