@@ -1,0 +1,70 @@
+// The sound effects of play, heard through the silent output of the real game scene.
+#include <gtest/gtest.h>
+
+#include "play/GameManager.h"
+#include "services/Sound_Manager.h"
+#include "tests/play/PlayScenario.h"
+
+namespace tw {
+namespace {
+
+using test::GameHarness;
+
+TEST(SoundManager, ABounceABerryAndTwoBerriesInOneFramePlayTheirOneShots) {
+    GameHarness game(3);
+    test::holdBeforePlay(game);
+    const auto& shots = game.audio().oneShots();
+
+    ASSERT_TRUE(test::nextBrickContact(game));
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0].clip, "jump");
+    EXPECT_FLOAT_EQ(shots[0].volumeScale, 1.0f);
+
+    game.audio().clearLog();
+    ASSERT_TRUE(test::collect(game, *game.parts.boxBerries[0]));
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0].clip, "berry");
+
+    // Two berries in the player's way at once: both taken in one step, both heard.
+    game.audio().clearLog();
+    GameObject& a = *game.parts.boxBerries[1];
+    GameObject& b = *game.parts.boxBerries[2];
+    const Vec3 at = game.parts.player->position();
+    for (GameObject* berry : {&a, &b}) {
+        berry->setPosition({at.x, at.y, 0.0f});
+        berry->setActive(true);
+    }
+    ASSERT_TRUE(game.runUntil([&] { return !a.activeSelf() || !b.activeSelf(); }, 4));
+    EXPECT_FALSE(a.activeSelf());
+    EXPECT_FALSE(b.activeSelf());
+    EXPECT_EQ(test::countClip(game.audio(), "berry"), 2);
+    EXPECT_EQ(game.ball().Score, 3);
+}
+
+TEST(SoundManager, AnOwlDiveIsHeardAtOneAndAHalfTimesTheVolume) {
+    GameHarness game(6);
+    test::Pilot pilot(game);
+    game.frames(1);
+    game.parts.gameManager->manageowls(20);  // owl 1 arrives early
+    ASSERT_TRUE(game.parts.owl1->activeSelf());
+    ASSERT_TRUE(
+        game.runUntil([&] { return test::countClip(game.audio(), "owlAttack") > 0; }, 60 * 60));
+    for (const auto& shot : game.audio().oneShots()) {
+        EXPECT_FLOAT_EQ(shot.volumeScale, shot.clip == "owlAttack" ? 1.5f : 1.0f) << shot.clip;
+    }
+}
+
+TEST(SoundManager, TheOwlArrivalPlaysOnItsOwnSourceUntilStopped) {
+    GameHarness game(3);
+    game.frames(1);
+    game.parts.gameManager->manageowls(20);
+    EXPECT_EQ(game.audio().sourceClip(0), "owlArrival");
+    EXPECT_EQ(test::countClip(game.audio(), "owlArrival"), 0) << "not a one-shot";
+    game.parts.sound->Stop_OwlSpawn_audio();
+    EXPECT_EQ(game.audio().sourceClip(0), "");
+    game.parts.gameManager->manageowls(26);  // the second owl starts it again
+    EXPECT_EQ(game.audio().sourceClip(0), "owlArrival");
+}
+
+}  // namespace
+}  // namespace tw
