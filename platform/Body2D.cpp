@@ -29,9 +29,15 @@ void Body2D::setVelocity(Vec2 v) {
 }
 
 void Body2D::addImpulse(Vec2 impulse) {
-    if (created_) {
-        scene().physics().applyImpulse(handle_, impulse);
+    // Bodies have unit mass, so an impulse adds to the velocity. One that comes before the
+    // body exists, or after a velocity still waiting for the next step, joins that velocity:
+    // applied on its own it would be lost, or overwritten when the velocity lands.
+    if (velocityPending_ || !created_) {
+        pendingVelocity_ = pendingVelocity_ + impulse;
+        velocityPending_ = true;
+        return;
     }
+    scene().physics().applyImpulse(handle_, impulse);
 }
 
 void Body2D::setGravityScale(float scale) {

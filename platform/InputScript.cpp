@@ -1,5 +1,6 @@
 #include "platform/InputScript.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -28,7 +29,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
         };
         if (!(fields >> when >> line.touch.fingerId >> phase >> line.touch.position.x >>
               line.touch.position.y)) {
-            return fail("expected '<frame|seconds>s> <finger> <phase> <x> <y>'");
+            return fail("expected '<frame>|<seconds>s <finger> <phase> <x> <y>'");
         }
         std::string rest;
         if (fields >> rest) {
@@ -46,7 +47,8 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
             if (!when.empty() && when.back() == 's') {
                 line.byTime = true;
                 line.seconds = std::stod(when.substr(0, when.size() - 1), &used);
-                if (used != when.size() - 1 || line.seconds < 0) {
+                // "nans" and "infs" read as numbers but name no moment of a run.
+                if (used != when.size() - 1 || !std::isfinite(line.seconds) || line.seconds < 0) {
                     throw std::invalid_argument(when);
                 }
             } else {

@@ -44,13 +44,25 @@ std::int32_t Random::range(std::int32_t a, std::int32_t b) {
     return std::int32_t(std::int64_t(a) + below(span));
 }
 
+std::int32_t Random::rangeInclusive(std::int32_t a, std::int32_t b) {
+    if (b < a) {
+        return a;
+    }
+    // Same draws as range(a, b + 1), without b + 1 overflowing at the top of the type.
+    const std::int64_t span = std::int64_t(b) - std::int64_t(a) + 1;
+    const std::uint32_t offset = span > std::numeric_limits<std::uint32_t>::max()
+                                     ? gen_()  // every 32-bit value: the whole type
+                                     : below(std::uint32_t(span));
+    return std::int32_t(std::int64_t(a) + offset);
+}
+
 std::optional<std::size_t> Random::weighted(std::span<const std::int32_t> weights) {
     if (weights.empty()) {
         return std::nullopt;
     }
     const std::int64_t sum = std::accumulate(weights.begin(), weights.end(), std::int64_t{0});
-    const auto clamped = std::int32_t(
-        std::clamp<std::int64_t>(sum, 0, std::numeric_limits<std::int32_t>::max()));
+    const auto clamped =
+        std::int32_t(std::clamp<std::int64_t>(sum, 0, std::numeric_limits<std::int32_t>::max()));
     return weightedIndexFor(weights, range(0, clamped));
 }
 

@@ -23,8 +23,8 @@ public:
 
     // A whole number from a up to but not including b, each equally likely; a when b <= a.
     std::int32_t range(std::int32_t a, std::int32_t b);
-    // A whole number from a to b inclusive.
-    std::int32_t rangeInclusive(std::int32_t a, std::int32_t b) { return range(a, b + 1); }
+    // A whole number from a to b inclusive; a when b < a.
+    std::int32_t rangeInclusive(std::int32_t a, std::int32_t b);
     // The weighted draw above with r = range(0, sum of weights).
     std::optional<std::size_t> weighted(std::span<const std::int32_t> weights);
 

@@ -71,10 +71,12 @@ void Scene::destroy(GameObject& object) {
     }
     tweens_.killAllOf(object);
     tasks_.cancelOwnedBy(&object);
-    auto gone = [&](Component* c) { return &c->gameObject() == &object; };
-    std::erase_if(frameTicks_, gone);
-    std::erase_if(physicsTicks_, gone);
-    std::erase_if(startQueue_, gone);
+    // Blanked, not erased: a hook may destroy an object while one of these lists is being
+    // walked, and erasing would shift the next component past the walk. Compacted after it.
+    auto gone = [&](Component* c) { return c != nullptr && &c->gameObject() == &object; };
+    std::replace_if(frameTicks_.begin(), frameTicks_.end(), gone, nullptr);
+    std::replace_if(physicsTicks_.begin(), physicsTicks_.end(), gone, nullptr);
+    std::replace_if(startQueue_.begin(), startQueue_.end(), gone, nullptr);
     if (Body2D* body = bodyFor(object.id())) {
         if (body->created_) {
             physics_.destroyBody(body->handle_);
@@ -165,6 +167,9 @@ void Scene::runStarts() {
     // A start hook may activate more objects; their start hooks run in the same pass.
     for (std::size_t i = 0; i < startQueue_.size(); ++i) {
         Component* c = startQueue_[i];
+        if (c == nullptr) {
+            continue;  // destroyed meanwhile
+        }
         if (!c->gameObject().activeInHierarchy()) {
             c->startQueued_ = false;  // queued again when it becomes active
             continue;
@@ -195,10 +200,11 @@ void Scene::frame(float realDelta) {
     const float dt = time.deltaTime();
     for (std::size_t i = 0; i < frameTicks_.size(); ++i) {
         Component* c = frameTicks_[i];
-        if (c->started_ && c->gameObject().activeInHierarchy()) {
+        if (c != nullptr && c->started_ && c->gameObject().activeInHierarchy()) {
             c->onFrameTick(dt);
         }
     }
+    std::erase(frameTicks_, nullptr);
     tasks_.step();
     tweens_.step(dt);
 }
@@ -268,10 +274,11 @@ void Scene::physicsStep(float dt) {
     runStarts();
     for (std::size_t i = 0; i < physicsTicks_.size(); ++i) {
         Component* c = physicsTicks_[i];
-        if (c->started_ && c->gameObject().activeInHierarchy()) {
+        if (c != nullptr && c->started_ && c->gameObject().activeInHierarchy()) {
             c->onPhysicsTick(dt);
         }
     }
+    std::erase(physicsTicks_, nullptr);
     applyBodyStates();
     syncBodies();
     physics_.step(dt);
@@ -349,7 +356,8 @@ float Scene::sharedTextureOffset(std::string_view sprite) const {
 
 Camera2D Scene::camera() const {
     for (Component* c : components_) {
-        if (auto* cam = dynamic_cast<Camera*>(c); cam != nullptr && c->gameObject().activeInHierarchy()) {
+        if (auto* cam = dynamic_cast<Camera*>(c);
+            cam != nullptr && c->gameObject().activeInHierarchy()) {
             return {c->gameObject().position().xy(), cam->orthographicSize};
         }
     }
@@ -396,14 +404,13 @@ void Scene::collectDraws(std::vector<SpriteDraw>& sprites, std::vector<TextDraw>
             items.push_back({s->layer, i, d});
         } else if (auto* t = dynamic_cast<TextLabel*>(c)) {
             if (t->enabled && !t->text.empty()) {
-                texts.push_back({t->text, t->position, t->pixelSize, t->color, t->bold, t->align,
-                                 t->outline});
+                texts.push_back(
+                    {t->text, t->position, t->pixelSize, t->color, t->bold, t->align, t->outline});
             }
         }
     }
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        return a.layer < b.layer;
-    });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.layer < b.layer; });
     for (auto& item : items) {
         sprites.push_back(item.draw);
     }

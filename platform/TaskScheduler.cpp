@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/GameObject.h"
 #include "platform/Time.h"
 
 namespace tw {
@@ -13,7 +14,9 @@ void TaskScheduler::arm(Entry& entry) {
 }
 
 void TaskScheduler::start(const GameObject* owner, Task task) {
-    if (task.done()) {
+    // A task whose owner is hidden (it may have hidden its own object before its first wait)
+    // ends here, as it would have had the owner been hidden a moment later.
+    if (task.done() || (owner != nullptr && !owner->activeInHierarchy())) {
         return;
     }
     Entry entry{owner, std::move(task)};

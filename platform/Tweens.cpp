@@ -31,15 +31,18 @@ Tweens::Id Tweens::add(Entry entry) {
 }
 
 Tweens::Id Tweens::moveX(GameObject& target, float x, float duration, Ease ease) {
-    return add({.target = &target, .kind = Kind::X, .to = {x, 0, 0}, .duration = duration, .ease = ease});
+    return add(
+        {.target = &target, .kind = Kind::X, .to = {x, 0, 0}, .duration = duration, .ease = ease});
 }
 
 Tweens::Id Tweens::moveY(GameObject& target, float y, float duration, Ease ease) {
-    return add({.target = &target, .kind = Kind::Y, .to = {0, y, 0}, .duration = duration, .ease = ease});
+    return add(
+        {.target = &target, .kind = Kind::Y, .to = {0, y, 0}, .duration = duration, .ease = ease});
 }
 
 Tweens::Id Tweens::move(GameObject& target, Vec3 to, float duration, Ease ease) {
-    return add({.target = &target, .kind = Kind::XYZ, .to = to, .duration = duration, .ease = ease});
+    return add(
+        {.target = &target, .kind = Kind::XYZ, .to = to, .duration = duration, .ease = ease});
 }
 
 Tweens::Id Tweens::jump(GameObject& target, Vec3 to, float height, int jumps, float duration,
@@ -54,22 +57,29 @@ Tweens::Id Tweens::jump(GameObject& target, Vec3 to, float height, int jumps, fl
 }
 
 void Tweens::apply(const Entry& e, float t) {
+    // At the end the target is written as given: from + (to - from) * 1 can miss it by a
+    // rounding step, and callers compare positions with the targets they asked for.
+    const bool end = t >= 1.0f;
     const float k = applyEase(e.ease, t);
     Vec3 p = e.target->localPosition();
     switch (e.kind) {
         case Kind::X:
-            p.x = e.from.x + (e.to.x - e.from.x) * k;
+            p.x = end ? e.to.x : e.from.x + (e.to.x - e.from.x) * k;
             break;
         case Kind::Y:
-            p.y = e.from.y + (e.to.y - e.from.y) * k;
+            p.y = end ? e.to.y : e.from.y + (e.to.y - e.from.y) * k;
             break;
         case Kind::XYZ:
-            p = lerp(e.from, e.to, k);
+            p = end ? e.to : lerp(e.from, e.to, k);
             break;
         case Kind::Jump: {
+            if (end) {
+                p = e.to;
+                break;
+            }
             p = lerp(e.from, e.to, k);
             // Each jump is a parabola over its share of the (linear) time.
-            const float f = t >= 1.0f ? 0.0f : std::fmod(t * float(e.jumps), 1.0f);
+            const float f = std::fmod(t * float(e.jumps), 1.0f);
             p.y += e.height * 4.0f * f * (1.0f - f);
             break;
         }

@@ -1,0 +1,280 @@
+// The per-frame touch list built from window events and injected touches, and the scripted
+// touches that feed it.
+#include "platform/Input.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/InputScript.h"
+#include "platform/Scene.h"
+#include "platform/SdlWindow.h"
+#include "platform/SettingsStore.h"
+
+namespace tw {
+namespace {
+
+using Kind = InputEvent::Kind;
+using Key = InputEvent::Key;
+
+InputEvent pointer(Kind kind, float x, float y, int finger = 0) {
+    return {.kind = kind, .finger = finger, .position = {x, y}};
+}
+InputEvent down(float x, float y, int finger = 0) {
+    return pointer(Kind::PointerDown, x, y, finger);
+}
+InputEvent move(float x, float y, int finger = 0) {
+    return pointer(Kind::PointerMove, x, y, finger);
+}
+InputEvent up(float x, float y, int finger = 0) {
+    return pointer(Kind::PointerUp, x, y, finger);
+}
+InputEvent key(Kind kind, Key k) {
+    return {.kind = kind, .key = k};
+}
+
+// "finger phase x,y" per touch, joined by "; ".
+std::string describe(const std::vector<Touch>& touches) {
+    std::string out;
+    for (const Touch& t : touches) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%s%d %s %g,%g", out.empty() ? "" : "; ", t.fingerId,
+                      phaseName(t.phase), double(t.position.x), double(t.position.y));
+        out += buf;
+    }
+    return out;
+}
+
+// One frame of the loop: new frame, the frame's events, injected touches, the list.
+std::string frame(Input& input, const std::vector<InputEvent>& events,
+                  const std::vector<Touch>& injected = {}) {
+    input.beginFrame();
+    for (const auto& e : events) {
+        input.handle(e);
+    }
+    for (const auto& t : injected) {
+        input.inject(t);
+    }
+    input.endEvents();
+    return describe(input.touches());
+}
+
+struct Step {
+    std::vector<InputEvent> events;
+    std::string touches;
+};
+
+TEST(InputTouches, PhasesFollowTheFingerFromPressToRelease) {
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases{
+        {"press, hold, drag, release",
+         {{{down(100, 200)}, "0 began 100,200"},
+          {{}, "0 stationary 100,200"},
+          {{move(110, 220)}, "0 moved 110,220"},
+          {{}, "0 stationary 110,220"},
+          {{move(120, 230), up(121, 231)}, "0 ended 121,231"},
+          {{}, ""}}},
+        {"press and release inside one frame",
+         {{{down(5, 6), up(5, 6)}, "0 began 5,6"}, {{}, "0 ended 5,6"}, {{}, ""}}},
+        {"dragged in the frame it began",
+         {{{down(5, 6), move(7, 8)}, "0 began 7,8"}, {{}, "0 stationary 7,8"}}},
+        {"two fingers",
+         {{{down(10, 10, 1), down(20, 20, 0)}, "0 began 20,20; 1 began 10,10"},
+          {{up(20, 20, 0)}, "0 ended 20,20; 1 stationary 10,10"},
+          {{}, "1 stationary 10,10"}}},
+        {"left key",
+         {{{key(Kind::KeyDown, Key::Left)}, "0 began 135,480"},
+          {{key(Kind::KeyDown, Key::Left)}, "0 stationary 135,480"},  // key repeat
+          {{key(Kind::KeyUp, Key::Left)}, "0 ended 135,480"},
+          {{}, ""}}},
+        {"right key tapped inside one frame",
+         {{{key(Kind::KeyDown, Key::Right), key(Kind::KeyUp, Key::Right)}, "0 began 405,480"},
+          {{}, "0 ended 405,480"},
+          {{}, ""}}},
+        {"key while the mouse is held",
+         {{{down(50, 60)}, "0 began 50,60"},
+          {{key(Kind::KeyDown, Key::Right)}, "0 stationary 50,60; 1 began 405,480"},
+          {{key(Kind::KeyUp, Key::Right), key(Kind::KeyDown, Key::Left)},
+           "0 stationary 50,60; 1 ended 405,480; 2 began 135,480"}}},
+        {"other keys make no touch", {{{key(Kind::KeyDown, Key::Other)}, ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Input input(540, 960);
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            EXPECT_EQ(frame(input, c.steps[i].events), c.steps[i].touches) << "frame " << i;
+        }
+    }
+}
+
+TEST(InputTouches, BackKeyCountsForItsFrameOnly) {
+    Input input(540, 960);
+    EXPECT_EQ(frame(input, {key(Kind::KeyDown, Key::Back)}), "");
+    EXPECT_TRUE(input.backPressed());
+    frame(input, {});
+    EXPECT_FALSE(input.backPressed());
+    frame(input, {key(Kind::KeyUp, Key::Back)});
+    EXPECT_FALSE(input.backPressed());
+    input.beginFrame();
+    input.pressBack();
+    input.endEvents();
+    EXPECT_TRUE(input.backPressed());
+    frame(input, {});
+    EXPECT_FALSE(input.backPressed());
+}
+
+TEST(InputTouches, InjectedTouchesComeAfterHeldOnesInTheirOrder) {
+    Input input(540, 960);
+    frame(input, {down(10, 10)});
+    const std::vector<Touch> injected{{7, TouchPhase::Began, {1, 2}},
+                                      {2, TouchPhase::Ended, {3, 4}}};
+    EXPECT_EQ(frame(input, {key(Kind::KeyDown, Key::Right)}, injected),
+              "0 stationary 10,10; 1 began 405,480; 7 began 1,2; 2 ended 3,4");
+    // They last one frame.
+    EXPECT_EQ(frame(input, {}), "0 stationary 10,10; 1 stationary 405,480");
+}
+
+// ---- Scripted touches -----------------------------------------------------------------------
+
+TEST(InputScriptParse, ReadsFramesSecondsEveryPhaseAndSkipsCommentsAndBlanks) {
+    const std::string frames =
+        "# a recorded run\n"
+        "\n"
+        "0 0 began 100 200\n"
+        "   \t\n"
+        "  0 1 moved 10.5 -20\r\n"
+        "\t# indented comment\n"
+        "3 0 stationary 1 2\n"
+        "3 0 ended 1 2\n"
+        "12 3 canceled 540 960";
+    std::string error;
+    const auto script = InputScript::parse(frames, error);
+    ASSERT_TRUE(script) << error;
+    struct Want {
+        long long frame;
+        int finger;
+        TouchPhase phase;
+        Vec2 at;
+    };
+    const std::vector<Want> want{{0, 0, TouchPhase::Began, {100, 200}},
+                                 {0, 1, TouchPhase::Moved, {10.5f, -20}},
+                                 {3, 0, TouchPhase::Stationary, {1, 2}},
+                                 {3, 0, TouchPhase::Ended, {1, 2}},
+                                 {12, 3, TouchPhase::Canceled, {540, 960}}};
+    ASSERT_EQ(script->lines().size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        const InputScript::Line& line = script->lines()[i];
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(line.byTime);
+        EXPECT_EQ(line.frame, want[i].frame);
+        EXPECT_EQ(line.touch.fingerId, want[i].finger);
+        EXPECT_EQ(line.touch.phase, want[i].phase);
+        EXPECT_EQ(line.touch.position, want[i].at);
+    }
+
+    const auto timed =
+        InputScript::parse("0s 0 began 1 1\n2.5s 0 ended 1 1\n2.5s 1 began 3 3\n", error);
+    ASSERT_TRUE(timed) << error;
+    ASSERT_EQ(timed->lines().size(), 3u);
+    EXPECT_TRUE(timed->lines()[1].byTime);
+    EXPECT_DOUBLE_EQ(timed->lines()[1].seconds, 2.5);
+
+    const auto empty = InputScript::parse("# nothing\n\n", error);
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->finished());
+}
+
+TEST(InputScriptParse, TheFirstBadLineIsNamedWithTheReason) {
+    struct Case {
+        const char* text;
+        int line;
+        const char* reason;  // a word the message must hold
+    };
+    const std::vector<Case> cases{
+        {"0 0 tap 1 2", 1, "unknown phase 'tap'"},
+        {"# header\n\n0 0 began 1", 3, "expected"},
+        {"0 0 began", 1, "expected"},
+        {"0 0 began nan 2", 1, "expected"},
+        {"0 0 began 1 2 3", 1, "unexpected '3'"},
+        {"-1 0 began 1 2", 1, "neither a frame number nor seconds"},
+        {"-0.5s 0 began 1 2", 1, "neither a frame number nor seconds"},
+        {"1.5 0 began 1 2", 1, "neither a frame number nor seconds"},
+        {"s 0 began 1 2", 1, "neither a frame number nor seconds"},
+        {"nans 0 began 1 2", 1, "neither a frame number nor seconds"},
+        {"infs 0 began 1 2", 1, "neither a frame number nor seconds"},
+        {"x 0 began 1 2", 1, "neither a frame number nor seconds"},
+        {"0 -1 began 1 2", 1, "finger"},
+        {"0 0 began 1 2\n1s 0 ended 1 2", 2, "not both"},
+        {"1s 0 began 1 2\n# then\n5 0 ended 1 2", 3, "not both"},
+        {"5 0 began 1 2\n3 0 ended 1 2", 2, "time order"},
+        {"0.5s 0 began 1 2\n0.25s 0 ended 1 2", 2, "time order"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        EXPECT_FALSE(InputScript::parse(c.text, error));
+        const std::string prefix = "line " + std::to_string(c.line) + ": ";
+        EXPECT_EQ(error.rfind(prefix, 0), 0u) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
+TEST(InputScriptParse, AFileThatCannotBeReadSaysSo) {
+    std::string error;
+    EXPECT_FALSE(InputScript::load("/nonexistent/dir/touches.txt", error));
+    EXPECT_NE(error.find("/nonexistent/dir/touches.txt"), std::string::npos) << error;
+}
+
+// Runs the script through a headless engine for `frames` frames of 1/64 s and returns what
+// the touch list held in each frame that had touches, as "frame: touches".
+std::vector<std::string> play(const std::string& text, int frames, float timeScale = 1.0f) {
+    std::ostringstream diag;
+    SettingsStore store({}, diag);
+    SilentAudioOut audio;
+    Engine engine(store, audio, 1, diag);
+    engine.registerScene("empty", [](Scene&) {});
+    engine.loadScene("empty");
+    std::string error;
+    auto script = InputScript::parse(text, error);
+    EXPECT_TRUE(script) << error;
+    if (script) {
+        engine.setInputScript(std::move(*script));
+    }
+    engine.time().timeScale = timeScale;
+    std::vector<std::string> seen;
+    for (int i = 0; i < frames; ++i) {
+        engine.frame(1.0f / 64.0f);
+        if (engine.input().touchCount() > 0) {
+            seen.push_back(std::to_string(i) + ": " + describe(engine.input().touches()));
+        }
+    }
+    return seen;
+}
+
+TEST(InputScriptFeed, EachTouchArrivesInTheFrameItNames) {
+    EXPECT_EQ(play("0 0 began 10 20\n0 1 began 30 40\n2 0 ended 10 20\n40 0 began 5 5\n", 50),
+              (std::vector<std::string>{"0: 0 began 10,20; 1 began 30,40", "2: 0 ended 10,20",
+                                        "40: 0 began 5,5"}));
+}
+
+TEST(InputScriptFeed, TimedTouchesArriveInTheFirstFrameAtOrAfterTheirGameTime) {
+    const std::string text = "0s 0 began 1 1\n0.5s 0 moved 2 2\n0.5s 1 began 3 3\n1s 0 ended 2 2\n";
+    EXPECT_EQ(play(text, 100),
+              (std::vector<std::string>{"0: 0 began 1,1", "32: 0 moved 2,2; 1 began 3,3",
+                                        "64: 0 ended 2,2"}));
+    // Game seconds: slow motion spreads them out.
+    EXPECT_EQ(play(text, 140, 0.5f),
+              (std::vector<std::string>{"0: 0 began 1,1", "64: 0 moved 2,2; 1 began 3,3",
+                                        "128: 0 ended 2,2"}));
+}
+
+}  // namespace
+}  // namespace tw
