@@ -7,8 +7,14 @@
 
 namespace tw {
 
-Engine::Engine(SettingsStore& store, AudioOut& audio, std::uint64_t seed, std::ostream& diag)
-    : store_(store), audio_(audio), diag_(diag), input_(kScreenWidth, kScreenHeight), random_(seed) {}
+Engine::Engine(SettingsStore& store, AudioOut& audio, std::uint64_t seed, std::ostream& diag,
+               SoundBank* sounds)
+    : store_(store),
+      audio_(audio),
+      diag_(diag),
+      input_(kScreenWidth, kScreenHeight),
+      random_(seed),
+      sounds_(sounds != nullptr ? *sounds : ownSounds_) {}
 
 Engine::~Engine() = default;
 
@@ -36,6 +42,7 @@ void Engine::doLoad(const std::string& name) {
                       random_,
                       store_,
                       audio_,
+                      sounds_,
                       trace_,
                       [this](const std::string& n) { pendingLoad_ = n; },
                       [this] { quit_ = true; }};

@@ -11,6 +11,7 @@
 #include "platform/Input.h"
 #include "platform/InputScript.h"
 #include "platform/Random.h"
+#include "platform/SoundBank.h"
 #include "platform/Time.h"
 #include "platform/Trace.h"
 
@@ -29,7 +30,10 @@ public:
     static constexpr int kScreenWidth = 540;
     static constexpr int kScreenHeight = 960;
 
-    Engine(SettingsStore& store, AudioOut& audio, std::uint64_t seed, std::ostream& diag);
+    // `sounds` may be shared by several engines (tests make many); by default each engine
+    // keeps its own.
+    Engine(SettingsStore& store, AudioOut& audio, std::uint64_t seed, std::ostream& diag,
+           SoundBank* sounds = nullptr);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -68,6 +72,8 @@ private:
     Time time_;
     Input input_;
     Random random_;
+    SoundBank ownSounds_;
+    SoundBank& sounds_;
     Trace trace_;
     std::optional<InputScript> script_;
     std::function<void(Engine&)> touchSource_;

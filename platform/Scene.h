@@ -20,6 +20,7 @@ class Body2D;
 class Input;
 class Random;
 class SettingsStore;
+class SoundBank;
 class Time;
 class Trace;
 
@@ -30,6 +31,7 @@ struct Services {
     Random& random;
     SettingsStore& store;
     AudioOut& audio;
+    SoundBank& sounds;
     Trace& trace;
     std::function<void(const std::string&)> requestSceneLoad;
     std::function<void()> requestQuit;
@@ -63,6 +65,7 @@ public:
     Random& random() const { return services_.random; }
     SettingsStore& store() const { return services_.store; }
     AudioOut& audio() const { return services_.audio; }
+    SoundBank& sounds() const { return services_.sounds; }
     Trace& trace() const { return services_.trace; }
     Tweens& tweens() { return tweens_; }
     TaskScheduler& tasks() { return tasks_; }

@@ -1,22 +1,24 @@
 #include "services/Sound_Manager.h"
 
 #include "platform/Scene.h"
+#include "platform/SoundBank.h"
 
 namespace tw {
 
 void Sound_Manager::onLoad() {
-    // The clips are the scene's assets; they are made here rather than loaded from files.
+    // The clips are the scene's assets: synthesised once and kept by the engine.
+    SoundBank& bank = scene().sounds();
     audiosource.emplace(scene().audio(), -1);
     owl_spawn_audio_source.emplace(scene().audio(), 0);
-    owl_spawn_audio_source->clip = synth::owlArrival();
+    owl_spawn_audio_source->clip = bank.get("owlArrival", synth::owlArrival);
     owl_spawn_audio_source->loop = false;
-    jump_audio = synth::jump();
-    death_audio = synth::death();
-    UI_audio = synth::ui();
-    powerup_audio = synth::powerUp();
-    level_complete_audio = synth::levelComplete();
-    owl_attack_audio = synth::owlAttack();
-    coin_collect_audio = synth::berry();
+    jump_audio = bank.get("jump", synth::jump);
+    death_audio = bank.get("death", synth::death);
+    UI_audio = bank.get("ui", synth::ui);
+    powerup_audio = bank.get("powerUp", synth::powerUp);
+    level_complete_audio = bank.get("levelComplete", synth::levelComplete);
+    owl_attack_audio = bank.get("owlAttack", synth::owlAttack);
+    coin_collect_audio = bank.get("berry", synth::berry);
 }
 
 void Sound_Manager::Play_jump_audio() { audiosource->playOneShot(jump_audio); }

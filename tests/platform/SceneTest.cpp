@@ -16,6 +16,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Time.h"
 #include "platform/Trace.h"
+#include "tests/support/SceneRig.h"
 #include "scenes/SceneKit.h"
 
 namespace tw {
@@ -24,22 +25,8 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 // A scene with its own headless services.
-struct Rig {
-    std::ostringstream diag;
-    Time time;
-    Input input{540, 960};
-    Random random;
-    SettingsStore store{{}, diag};
-    SilentAudioOut audio;
-    Trace trace;
-    Scene scene{"test", Services{time, input, random, store, audio, trace,
-                                 [](const std::string&) {}, [] {}}};
-
-    void frames(int n, float dt = kFrame) {
-        for (int i = 0; i < n; ++i) {
-            scene.frame(dt);
-        }
-    }
+struct Rig : test::SceneRig {
+    Rig() : SceneRig(kFrame) {}
 };
 
 // Notes every hook it receives. Load, start and contacts go into a shared log as

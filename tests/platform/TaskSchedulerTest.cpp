@@ -15,6 +15,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Time.h"
 #include "platform/Trace.h"
+#include "tests/support/SceneRig.h"
 
 namespace tw {
 namespace {
@@ -22,22 +23,8 @@ namespace {
 // Frames of 1/64 s add up exactly, so a wait's end falls on a known frame.
 constexpr float kFrame = 1.0f / 64.0f;
 
-struct Rig {
-    std::ostringstream diag;
-    Time time;
-    Input input{540, 960};
-    Random random;
-    SettingsStore store{{}, diag};
-    SilentAudioOut audio;
-    Trace trace;
-    Scene scene{"test", Services{time, input, random, store, audio, trace,
-                                 [](const std::string&) {}, [] {}}};
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            scene.frame(kFrame);
-        }
-    }
+struct Rig : test::SceneRig {
+    Rig() : SceneRig(kFrame) {}
 };
 
 // Tasks are started through a component, as the game does.

@@ -12,6 +12,7 @@
 #include "platform/Input.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
+#include "platform/SoundBank.h"
 #include "platform/Time.h"
 #include "play/TestBall.h"
 #include "scenes/GameScene.h"
@@ -27,7 +28,7 @@ public:
 
     explicit GameHarness(std::uint64_t seed = 1, int missionMode = kEndlessMode,
                          MissionFields mission = {})
-        : store_({}, diag_), engine_(store_, audio_, seed, diag_) {
+        : store_({}, diag_), engine_(store_, audio_, seed, diag_, &sharedSounds()) {
         store_.write(keys::kMissionMode, missionMode);
         options_.mission = std::move(mission);
         engine_.registerScene(kGameSceneName, [this](Scene& scene) {
@@ -85,6 +86,12 @@ public:
     SilentAudioOut& audio() { return audio_; }
     Time& time() { return engine_.time(); }
     std::string diagnostics() const { return diag_.str(); }
+
+    // The synthesised clips are the same for every harness: made once per test program.
+    static SoundBank& sharedSounds() {
+        static SoundBank bank;
+        return bank;
+    }
 
     GameSceneParts parts;
     int loads = 0;
