@@ -117,11 +117,13 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag) {
         auto last = Clock::now();
         while (!done()) {
             const auto now = Clock::now();
-            const float dt = std::min(kLongestFrame, std::chrono::duration<float>(now - last).count());
+            const float dt =
+                std::min(kLongestFrame, std::chrono::duration<float>(now - last).count());
             last = now;
             engine.frame(dt);
             ++frames;
-            const auto frameBudget = std::chrono::duration<double>(1.0 / engine.time().targetFrameRate);
+            const auto frameBudget =
+                std::chrono::duration<double>(1.0 / engine.time().targetFrameRate);
             const auto spent = Clock::now() - now;
             if (spent < frameBudget) {
                 std::this_thread::sleep_for(frameBudget - spent);

@@ -7,7 +7,9 @@
 
 namespace tw {
 
-void Coin::onStart() { startposition = gameObject().position(); }
+void Coin::onStart() {
+    startposition = gameObject().position();
+}
 
 void Coin::onFrameTick(float /*dt*/) {
     if (!flytoball || testball == nullptr) {

@@ -117,6 +117,8 @@ void CoinHandler::bonusround() {
     }
 }
 
-void CoinHandler::CoinDestroy() { hideAll(); }
+void CoinHandler::CoinDestroy() {
+    hideAll();
+}
 
 }  // namespace tw

@@ -54,6 +54,8 @@ void Owl1::onContactEnter(Body2D& other) {
     }
 }
 
-void Owl1::Owl1_Destroy() { owl1->setActive(false); }
+void Owl1::Owl1_Destroy() {
+    owl1->setActive(false);
+}
 
 }  // namespace tw

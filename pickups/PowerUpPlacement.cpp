@@ -107,7 +107,9 @@ void PowerUpPlacement::place() {
     powerUp_->setPosition({x, at.y, 0.0f});
 }
 
-void PowerUpPlacement::hide() { powerUp_->setActive(false); }
+void PowerUpPlacement::hide() {
+    powerUp_->setActive(false);
+}
 
 void PowerUpPlacement::onContactStay(Body2D& other) {
     if (rule_.avoidStep == 0.0f) {

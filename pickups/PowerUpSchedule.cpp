@@ -64,7 +64,9 @@ void PowerUpSchedule::show(std::int32_t n) {
     despawn_ = n + rule_.shownFor;
 }
 
-void PowerUpSchedule::hide() { powerUp_->setActive(false); }
+void PowerUpSchedule::hide() {
+    powerUp_->setActive(false);
+}
 
 void PowerUpSchedule::step(std::int32_t n) {
     // Placement first: it only moves a hidden power-up, so one shown now appears where it

@@ -19,8 +19,8 @@ struct ScheduleRule {
         OnlyAtList,   // each entry of the mission's only-at list gives one appearance
         MagnetStart,  // from a start bounce at a period, or the fixed list [10, 15]
     };
-    std::int32_t interval = 0;  // endless mode: shown at every multiple of it
-    std::int32_t shownFor = 3;  // bounces until it is hidden again
+    std::int32_t interval = 0;            // endless mode: shown at every multiple of it
+    std::int32_t shownFor = 3;            // bounces until it is hidden again
     bool despawnEndsEndlessStep = false;  // endless: hiding at a bounce rules out showing
     Mission mission = Mission::OnlyAtList;
     bool MissionFields::*available = nullptr;

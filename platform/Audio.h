@@ -12,7 +12,9 @@ struct SoundClip {
     std::string name;
     int sampleRate = 44100;
     std::vector<std::int16_t> samples;
-    float seconds() const { return sampleRate > 0 ? float(samples.size()) / float(sampleRate) : 0.0f; }
+    float seconds() const {
+        return sampleRate > 0 ? float(samples.size()) / float(sampleRate) : 0.0f;
+    }
 };
 
 // What the game's sound layer talks to. One-shots overlap on a shared source; a numbered
@@ -78,14 +80,14 @@ private:
 
 // The game's clips, synthesised from short envelopes and sweeps. Deterministic.
 namespace synth {
-SoundClip jump();          // soft springy boing, ~0.15 s
-SoundClip berry();         // bright two-note blip, ~0.12 s
-SoundClip powerUp();       // rising arpeggio, ~0.35 s
-SoundClip death();         // falling wobble, ~0.6 s
-SoundClip ui();            // short click, ~0.05 s
-SoundClip levelComplete(); // little fanfare, ~0.9 s
-SoundClip owlAttack();     // swooping screech, ~0.4 s
-SoundClip owlArrival();    // two hoots, ~1.2 s
+SoundClip jump();           // soft springy boing, ~0.15 s
+SoundClip berry();          // bright two-note blip, ~0.12 s
+SoundClip powerUp();        // rising arpeggio, ~0.35 s
+SoundClip death();          // falling wobble, ~0.6 s
+SoundClip ui();             // short click, ~0.05 s
+SoundClip levelComplete();  // little fanfare, ~0.9 s
+SoundClip owlAttack();      // swooping screech, ~0.4 s
+SoundClip owlArrival();     // two hoots, ~1.2 s
 }  // namespace synth
 
 }  // namespace tw

@@ -5,8 +5,12 @@
 
 namespace tw {
 
-Scene& Component::scene() const { return object_->scene(); }
+Scene& Component::scene() const {
+    return object_->scene();
+}
 
-void Component::startTask(Task task) { scene().tasks().start(object_, std::move(task)); }
+void Component::startTask(Task task) {
+    scene().tasks().start(object_, std::move(task));
+}
 
 }  // namespace tw

@@ -34,9 +34,9 @@ public:
     // Runs before every load hook of the scene (the mission configuration needs it).
     virtual bool loadsFirst() const { return false; }
 
-    virtual void onLoad() {}                  // when the scene loads, before any start hook
-    virtual void onStart() {}                 // once, before the first tick while active
-    virtual void onFrameTick(float /*dt*/) {} // every rendered frame, scaled time step
+    virtual void onLoad() {}                     // when the scene loads, before any start hook
+    virtual void onStart() {}                    // once, before the first tick while active
+    virtual void onFrameTick(float /*dt*/) {}    // every rendered frame, scaled time step
     virtual void onPhysicsTick(float /*dt*/) {}  // before every physics step
     virtual void onContactEnter(Body2D& /*other*/) {}
     virtual void onContactStay(Body2D& /*other*/) {}

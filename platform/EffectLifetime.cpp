@@ -6,7 +6,9 @@
 
 namespace tw {
 
-void EffectLifetime::onStart() { baseScale_ = gameObject().localScale().x; }
+void EffectLifetime::onStart() {
+    baseScale_ = gameObject().localScale().x;
+}
 
 void EffectLifetime::onFrameTick(float dt) {
     age_ += dt;

@@ -90,8 +90,8 @@ void GameObject::setPosition(Vec3 world) {
     const Vec3 base = parent_->position();
     const Vec3 s = parent_->lossyScale();
     auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
-    setLocalPosition({div(world.x - base.x, s.x), div(world.y - base.y, s.y),
-                      div(world.z - base.z, s.z)});
+    setLocalPosition(
+        {div(world.x - base.x, s.x), div(world.y - base.y, s.y), div(world.z - base.z, s.z)});
 }
 
 float GameObject::worldRotationZ() const {

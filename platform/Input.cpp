@@ -113,8 +113,10 @@ void Input::handle(const InputEvent& event) {
             Held* h = findHeld(source, 0);
             if (event.kind == Kind::KeyDown && h == nullptr) {
                 // A key press is a touch in the middle of that half of the screen.
-                const float x = event.key == Key::Left ? float(width_) * 0.25f : float(width_) * 0.75f;
-                held_.push_back({source, freeFinger(), {x, float(height_) * 0.5f}, TouchPhase::Began});
+                const float x =
+                    event.key == Key::Left ? float(width_) * 0.25f : float(width_) * 0.75f;
+                held_.push_back(
+                    {source, freeFinger(), {x, float(height_) * 0.5f}, TouchPhase::Began});
             } else if (event.kind == Kind::KeyUp && h != nullptr) {
                 if (h->phase == TouchPhase::Began) {
                     h->endNextFrame = true;
@@ -127,7 +129,9 @@ void Input::handle(const InputEvent& event) {
     }
 }
 
-void Input::inject(const Touch& touch) { injected_.push_back(touch); }
+void Input::inject(const Touch& touch) {
+    injected_.push_back(touch);
+}
 
 void Input::endEvents() {
     frame_.clear();

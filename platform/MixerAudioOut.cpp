@@ -32,7 +32,7 @@ using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
 
 // SDL's audio subsystem, held for as long as the output lives.
 class AudioSubsystem {
-  public:
+public:
     AudioSubsystem() : up_(SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         if (!up_) {
             error_ = SDL_GetError();
@@ -48,14 +48,14 @@ class AudioSubsystem {
     bool up() const { return up_; }
     const std::string& error() const { return error_; }
 
-  private:
+private:
     bool up_;
     std::string error_;
 };
 
 // The open mixer device; only tried once the subsystem is up.
 class MixerDevice {
-  public:
+public:
     explicit MixerDevice(bool canOpen) {
         if (!canOpen) {
             return;
@@ -76,7 +76,7 @@ class MixerDevice {
     bool open() const { return open_; }
     const std::string& error() const { return error_; }
 
-  private:
+private:
     bool open_ = false;
     std::string error_;
 };

@@ -14,7 +14,7 @@ enum class BodyType { Static, Kinematic, Dynamic };
 struct ShapeDef {
     enum class Kind { Box, Circle };
     Kind kind = Kind::Box;
-    Vec2 offset;         // centre relative to the body origin, world units at scale 1
+    Vec2 offset;                // centre relative to the body origin, world units at scale 1
     Vec2 halfSize{0.5f, 0.5f};  // box half extents
     float radius = 0.5f;        // circle radius
 };
@@ -22,10 +22,10 @@ struct ShapeDef {
 struct BodyDef {
     BodyType type = BodyType::Static;
     Vec2 position;
-    Vec2 scale{1.0f, 1.0f};     // multiplies shape offsets and sizes (circles use the larger axis)
+    Vec2 scale{1.0f, 1.0f};  // multiplies shape offsets and sizes (circles use the larger axis)
     float gravityScale = 1.0f;
     bool enabled = true;
-    std::uint32_t userId = 0;   // reported in contact pairs; unique per body
+    std::uint32_t userId = 0;  // reported in contact pairs; unique per body
     std::vector<ShapeDef> shapes;
 };
 

@@ -53,7 +53,7 @@ using RwPtr = std::unique_ptr<SDL_RWops, RwDeleter>;
 
 // SDL and SDL_ttf count their init calls, so the audio side can hold its own reference.
 class VideoSubsystem {
-  public:
+public:
     VideoSubsystem() : ok_(start()) {}
     ~VideoSubsystem() {
         if (ok_) {
@@ -64,7 +64,7 @@ class VideoSubsystem {
     VideoSubsystem& operator=(const VideoSubsystem&) = delete;
     bool ok() const { return ok_; }
 
-  private:
+private:
     static bool start() {
         // Must be set before video starts. The engine turns mouse and touch into touches
         // itself, so SDL's synthesised copies of one as the other would double them.
@@ -78,7 +78,7 @@ class VideoSubsystem {
 };
 
 class TtfLibrary {
-  public:
+public:
     TtfLibrary() : ok_(TTF_Init() == 0) {}
     ~TtfLibrary() {
         if (ok_) {
@@ -89,7 +89,7 @@ class TtfLibrary {
     TtfLibrary& operator=(const TtfLibrary&) = delete;
     bool ok() const { return ok_; }
 
-  private:
+private:
     bool ok_;
 };
 
@@ -97,7 +97,7 @@ class TtfLibrary {
 // many or their summed cost (texture pixels) would pass the budget.
 template <typename Value>
 class LruCache {
-  public:
+public:
     LruCache(std::size_t capacity, std::size_t budget)
         : capacity_(std::max<std::size_t>(capacity, 1)), budget_(budget) {}
 
@@ -134,7 +134,7 @@ class LruCache {
         cost_ = 0;
     }
 
-  private:
+private:
     struct Entry {
         std::string key;
         Value value;

@@ -25,7 +25,7 @@ struct Camera2D {
 struct SpriteDraw {
     std::string_view sprite;
     Vec2 center;
-    Vec2 size{1.0f, 1.0f};  // width, height in world units; negative width mirrors
+    Vec2 size{1.0f, 1.0f};     // width, height in world units; negative width mirrors
     float rotationDeg = 0.0f;  // counter-clockwise as seen by the camera
     float alpha = 1.0f;
     // Horizontal texture offset in texture widths. Non-zero (or `repeatX`) draws the sprite
@@ -78,7 +78,7 @@ public:
     void drawSprite(const Camera2D& camera, const SpriteDraw& sprite);
     void drawText(const TextDraw& text);
     void drawRect(Vec2 topLeft, Vec2 size, Color color);  // screen space, filled
-    void endFrame();  // presents
+    void endFrame();                                      // presents
 
     // Writes what the last frame showed to a PNG file.
     bool saveScreenshot(const std::filesystem::path& file);

@@ -13,7 +13,9 @@ public:
     SoundClip clip;
     bool loop = false;
 
-    void playOneShot(const SoundClip& c, float volumeScale = 1.0f) { out_->playOneShot(c, volumeScale); }
+    void playOneShot(const SoundClip& c, float volumeScale = 1.0f) {
+        out_->playOneShot(c, volumeScale);
+    }
     void play() {
         if (number_ >= 0) {
             out_->playOnSource(number_, clip, loop);

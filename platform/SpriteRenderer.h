@@ -12,8 +12,14 @@ namespace tw {
 class SpriteRenderer final : public Component {
 public:
     SpriteRenderer(const SpriteRenderer& other)
-        : Component(), sprite(other.sprite), size(other.size), layer(other.layer), alpha(other.alpha),
-          enabled(other.enabled), offset(other.offset), uvOffsetX(other.uvOffsetX),
+        : Component(),
+          sprite(other.sprite),
+          size(other.size),
+          layer(other.layer),
+          alpha(other.alpha),
+          enabled(other.enabled),
+          offset(other.offset),
+          uvOffsetX(other.uvOffsetX),
           repeatX(other.repeatX) {}
     SpriteRenderer(std::string spriteName, Vec2 spriteSize, int drawLayer)
         : sprite(std::move(spriteName)), size(spriteSize), layer(drawLayer) {}
@@ -26,8 +32,8 @@ public:
     Vec2 size;
     int layer = 0;
     float alpha = 1.0f;
-    bool enabled = true;   // the element's own drawn flag
-    Vec2 offset;           // from the object's position, world units
+    bool enabled = true;     // the element's own drawn flag
+    Vec2 offset;             // from the object's position, world units
     float uvOffsetX = 0.0f;  // texture offset for repeating strips (texture widths)
     bool repeatX = false;
 };

@@ -16,7 +16,7 @@ public:
 
     GameObject* cloud_front = nullptr;
     GameObject* cloud_back = nullptr;
-    float front_scroll_speed = 0.1f;       // texture widths per second
+    float front_scroll_speed = 0.1f;  // texture widths per second
     float background_scroll_speed = 0.01f;
     SpriteRenderer* meshRenderer_clouds_front = nullptr;
     SpriteRenderer* meshRenderer_clouds_back = nullptr;

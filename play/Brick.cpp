@@ -15,10 +15,18 @@ void Brick::showSolid(bool solid) {
     }
 }
 
-void Brick::onStart() { showSolid(true); }
-void Brick::ChangeBrick() { showSolid(false); }
-void Brick::Bonus_Round_Brick() { showSolid(true); }
-void Brick::Disable_Brick() { bricks->setActive(false); }
+void Brick::onStart() {
+    showSolid(true);
+}
+void Brick::ChangeBrick() {
+    showSolid(false);
+}
+void Brick::Bonus_Round_Brick() {
+    showSolid(true);
+}
+void Brick::Disable_Brick() {
+    bricks->setActive(false);
+}
 
 void Brick::RandomBrick() {
     // Solid one time in four.

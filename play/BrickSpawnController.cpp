@@ -19,7 +19,9 @@ void BrickSpawnController::addPair(GameObject* a, GameObject* b) {
     b->setActive(true);
 }
 
-void BrickSpawnController::shrinkPlayer() { testball->setLocalScale(kWideRowPlayerScale); }
+void BrickSpawnController::shrinkPlayer() {
+    testball->setLocalScale(kWideRowPlayerScale);
+}
 
 void BrickSpawnController::onStart() {
     for (GameObject* b : {Brick1, Brick2, Brick3}) {

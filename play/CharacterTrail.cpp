@@ -5,7 +5,9 @@
 
 namespace tw {
 
-void CharacterTrail::onStart() { testball_rb = testball->getComponent<Body2D>(); }
+void CharacterTrail::onStart() {
+    testball_rb = testball->getComponent<Body2D>();
+}
 
 void CharacterTrail::onFrameTick(float /*dt*/) {
     if (!testball->activeInHierarchy()) {

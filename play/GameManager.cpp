@@ -98,21 +98,24 @@ void GameManager::manageowls(std::int32_t n) {
         } else if (n == kOwl2DefaultArrival) {
             owl2script->createowl2();
         }
-    } else if (mode == kMissionModeOn && (mission_owl1_active_ingame || mission_owl2_active_ingame)) {
+    } else if (mode == kMissionModeOn &&
+               (mission_owl1_active_ingame || mission_owl2_active_ingame)) {
         spawn_owl_1(n);
         spawn_owl_2(n);
     }
 }
 
 void GameManager::spawn_owl_1(std::int32_t n) {
-    const std::int32_t at = mission_owl1_spawn_at == 0 ? kOwl1DefaultArrival : mission_owl1_spawn_at;
+    const std::int32_t at =
+        mission_owl1_spawn_at == 0 ? kOwl1DefaultArrival : mission_owl1_spawn_at;
     if (mission_owl1_active_ingame && n == at) {
         owl1script->createowl1();
     }
 }
 
 void GameManager::spawn_owl_2(std::int32_t n) {
-    const std::int32_t at = mission_owl2_spawn_at == 0 ? kOwl2DefaultArrival : mission_owl2_spawn_at;
+    const std::int32_t at =
+        mission_owl2_spawn_at == 0 ? kOwl2DefaultArrival : mission_owl2_spawn_at;
     if (mission_owl2_active_ingame && n == at) {
         owl2script->createowl2();
     }

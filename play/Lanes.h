@@ -7,7 +7,9 @@ namespace tw {
 // Nine lanes, 0 to 8; lane n lies at x = n - 4.
 inline constexpr int kLaneCount = 9;
 inline constexpr int kCentreLane = 4;
-inline constexpr float laneX(int lane) { return float(lane - kCentreLane); }
+inline constexpr float laneX(int lane) {
+    return float(lane - kCentreLane);
+}
 
 // The lane range for a row width: 3 -> 3..5, 5 -> 2..6, 7 -> 1..7, 9 -> 0..8.
 struct LaneRange {

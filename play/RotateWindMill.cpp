@@ -4,6 +4,8 @@
 
 namespace tw {
 
-void RotateWindMill::onFrameTick(float dt) { WindMillFan->rotate({0.0f, 0.0f, -kDegreesPerSecond * dt}); }
+void RotateWindMill::onFrameTick(float dt) {
+    WindMillFan->rotate({0.0f, 0.0f, -kDegreesPerSecond * dt});
+}
 
 }  // namespace tw

@@ -16,8 +16,8 @@
 #include "platform/TextLabel.h"
 #include "platform/Time.h"
 #include "platform/Trace.h"
-#include "play/BrickSwapController.h"
 #include "play/Brick.h"
+#include "play/BrickSwapController.h"
 #include "play/Lanes.h"
 #include "screens/GUIHandler.h"
 #include "services/Sound_Manager.h"
@@ -34,10 +34,14 @@ void setActive(GameObject* object, bool active) {
     }
 }
 
-bool shown(const GameObject* object) { return object != nullptr && object->activeInHierarchy(); }
+bool shown(const GameObject* object) {
+    return object != nullptr && object->activeInHierarchy();
+}
 }  // namespace
 
-int TestBall::missionMode() const { return scene().store().read(keys::kMissionMode); }
+int TestBall::missionMode() const {
+    return scene().store().read(keys::kMissionMode);
+}
 
 void TestBall::onLoad() {
     brick_start_count = jsondatacontroller->brick_start_count;
@@ -140,9 +144,10 @@ void TestBall::ChangeLane(std::int32_t direction) {
     m_TargetPosition = float(lane - kCentreLane);
     scene().tweens().moveX(gameObject(), m_TargetPosition, kLaneMoveSeconds);
     if (scene().trace().enabled()) {
-        scene().trace().line(
-            nlohmann::json{{"event", "lane"}, {"frame", scene().time().frameCount()}, {"lane", lane}}
-                .dump());
+        scene().trace().line(nlohmann::json{
+            {"event", "lane"},
+            {"frame", scene().time().frameCount()},
+            {"lane", lane}}.dump());
     }
 }
 

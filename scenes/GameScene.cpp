@@ -32,8 +32,8 @@ constexpr Vec2 kBrickTriggerHalf{0.45f, 0.5f};
 constexpr Vec2 kBrickTriggerOffset{0.0f, 0.1f};
 constexpr float kSwapTriggerCentreY = -3.0f;
 constexpr Vec2 kSwapTriggerHalf{4.6f, 1.5f};
-constexpr float kPlayerSpriteSize = 3.6f;   // at scale 1; 1.0 at the start scale
-constexpr float kPlayerRadius = 1.2f;       // at scale 1
+constexpr float kPlayerSpriteSize = 3.6f;     // at scale 1; 1.0 at the start scale
+constexpr float kPlayerRadius = 1.2f;         // at scale 1
 constexpr Vec2 kBackgroundSize{5.7f, 10.0f};  // covers the size-5 view at scale (1, 1.01)
 }  // namespace
 
@@ -95,7 +95,8 @@ void buildPlayField(Scene& scene, GameSceneParts& parts, const GameSceneOptions&
 
     // The player, under a parent whose x axis carries the lanes.
     GameObject& lanes = object(scene, "Lanes");
-    GameObject& player = object(scene, "TestBall", "TestBall", &lanes, {0, field::kPlayerStartY, 0});
+    GameObject& player =
+        object(scene, "TestBall", "TestBall", &lanes, {0, field::kPlayerStartY, 0});
     player.setLocalScale({field::kPlayerScale, field::kPlayerScale, 1});
     sprite(player, "character", {kPlayerSpriteSize, kPlayerSpriteSize}, kPlayer);
     player.addComponent<Body2D>(BodyType::Dynamic, std::vector<ShapeDef>{circle(kPlayerRadius)},

@@ -42,10 +42,11 @@ inline constexpr const char* kGameSceneName = "Scene with downsize images";
 
 // The layout of the play field, in world units.
 namespace field {
-inline constexpr float kBrickY = -3.5f;           // centre of every brick
-inline constexpr float kPlayerStartY = 0.5f;      // the player falls from here at the start
-inline constexpr float kPlayerGravityScale = 3.7f;  // with gravity 9.81: a speed-20 bounce rises 5.5
-inline constexpr float kPlayerScale = 0.28f;      // before the wide-row change to 0.24
+inline constexpr float kBrickY = -3.5f;       // centre of every brick
+inline constexpr float kPlayerStartY = 0.5f;  // the player falls from here at the start
+inline constexpr float kPlayerGravityScale =
+    3.7f;                                     // with gravity 9.81: a speed-20 bounce rises 5.5
+inline constexpr float kPlayerScale = 0.28f;  // before the wide-row change to 0.24
 inline constexpr float kOwlHoverY = 6.0f;
 inline constexpr float kAttackSignalY = -1.6f;
 inline constexpr float kPowerUpY = 0.3f;

@@ -67,19 +67,22 @@ void buildPickups(Scene& scene, GameSceneParts& parts) {
         for (int lane = 0; lane < 9; ++lane) {
             for (float side : {-kBonusPairOffset, kBonusPairOffset}) {
                 const Vec3 at{float(lane - 4) + side, kBonusRowHeights[row], 0};
-                GameObject& b = berry(scene, "BonusBerry" + std::to_string(parts.bonusBerries.size()),
-                                      coinCase, at, parts);
+                GameObject& b =
+                    berry(scene, "BonusBerry" + std::to_string(parts.bonusBerries.size()), coinCase,
+                          at, parts);
                 parts.bonusBerries.push_back(&b);
             }
         }
     }
     for (float y : kColumnHeights) {
-        parts.boxBerries.push_back(
-            &berry(scene, "BoxBerry" + std::to_string(parts.boxBerries.size()), coinCase, {0, y, 0}, parts));
+        parts.boxBerries.push_back(&berry(scene,
+                                          "BoxBerry" + std::to_string(parts.boxBerries.size()),
+                                          coinCase, {0, y, 0}, parts));
     }
     for (float y : kColumnHeights) {
-        parts.boxBerries2.push_back(
-            &berry(scene, "BoxBerryB" + std::to_string(parts.boxBerries2.size()), coinCase, {1, y, 0}, parts));
+        parts.boxBerries2.push_back(&berry(scene,
+                                           "BoxBerryB" + std::to_string(parts.boxBerries2.size()),
+                                           coinCase, {1, y, 0}, parts));
     }
     handler.CoinList = parts.bonusBerries;
     handler.coins_in_coinbox = parts.boxBerries;
@@ -102,7 +105,8 @@ void buildPickups(Scene& scene, GameSceneParts& parts) {
         return p;
     };
     GameObject& guard = powerUp("GuardPower", "GuardPower", "powerup_guard", true);
-    GameObject& slow = powerUp("SlowMotionPowerUp", "SlowMotionPowerUp", "powerup_slowmotion", false);
+    GameObject& slow =
+        powerUp("SlowMotionPowerUp", "SlowMotionPowerUp", "powerup_slowmotion", false);
     GameObject& magnet = powerUp("CoinMagnet", "Coin Magnet", "powerup_magnet", true);
     GameObject& bag = powerUp("BonusCoin", "BonusCoin", "powerup_bonus", false);
     parts.guardPower = &guard;
@@ -118,7 +122,8 @@ void buildPickups(Scene& scene, GameSceneParts& parts) {
     magnetPlace.CoinMagnet = &magnet;
     auto& bagPlace = bag.addComponent<BonusSpawnscript>();
     bagPlace.BonusPack = &bag;
-    for (PowerUpPlacement* p : std::initializer_list<PowerUpPlacement*>{&guardPlace, &slowPlace, &magnetPlace, &bagPlace}) {
+    for (PowerUpPlacement* p : std::initializer_list<PowerUpPlacement*>{&guardPlace, &slowPlace,
+                                                                        &magnetPlace, &bagPlace}) {
         p->jsondatacontroller = parts.mission;
     }
     parts.guardPlacement = &guardPlace;

@@ -10,7 +10,8 @@ namespace tw {
 void buildScenery(Scene& scene, GameSceneParts& parts) {
     using namespace kit;
     // Strips repeat across the whole view; their texture is shared like a material.
-    auto strip = [&](const char* name, const char* art, float y, Vec2 size, int layer) -> GameObject& {
+    auto strip = [&](const char* name, const char* art, float y, Vec2 size,
+                     int layer) -> GameObject& {
         GameObject& o = object(scene, name, "Untagged", nullptr, {0, y, 0});
         sprite(o, art, size, layer).repeatX = true;
         return o;

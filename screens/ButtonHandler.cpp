@@ -4,6 +4,8 @@
 
 namespace tw {
 
-void ButtonHandler::onStart() { testball->moveable = true; }
+void ButtonHandler::onStart() {
+    testball->moveable = true;
+}
 
 }  // namespace tw

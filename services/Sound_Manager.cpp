@@ -21,16 +21,32 @@ void Sound_Manager::onLoad() {
     coin_collect_audio = bank.get("berry", synth::berry);
 }
 
-void Sound_Manager::Play_jump_audio() { audiosource->playOneShot(jump_audio); }
-void Sound_Manager::Play_coincollect_audio() { audiosource->playOneShot(coin_collect_audio); }
-void Sound_Manager::Play_death_audio() { audiosource->playOneShot(death_audio); }
-void Sound_Manager::Play_powerup_audio() { audiosource->playOneShot(powerup_audio); }
-void Sound_Manager::Play_levelup_audio() { audiosource->playOneShot(level_complete_audio); }
-void Sound_Manager::Play_UI_audio() { audiosource->playOneShot(UI_audio); }
+void Sound_Manager::Play_jump_audio() {
+    audiosource->playOneShot(jump_audio);
+}
+void Sound_Manager::Play_coincollect_audio() {
+    audiosource->playOneShot(coin_collect_audio);
+}
+void Sound_Manager::Play_death_audio() {
+    audiosource->playOneShot(death_audio);
+}
+void Sound_Manager::Play_powerup_audio() {
+    audiosource->playOneShot(powerup_audio);
+}
+void Sound_Manager::Play_levelup_audio() {
+    audiosource->playOneShot(level_complete_audio);
+}
+void Sound_Manager::Play_UI_audio() {
+    audiosource->playOneShot(UI_audio);
+}
 void Sound_Manager::Play_owlattack_audio() {
     audiosource->playOneShot(owl_attack_audio, kOwlAttackVolume);
 }
-void Sound_Manager::Play_OwlSpawn_audio() { owl_spawn_audio_source->play(); }
-void Sound_Manager::Stop_OwlSpawn_audio() { owl_spawn_audio_source->stop(); }
+void Sound_Manager::Play_OwlSpawn_audio() {
+    owl_spawn_audio_source->play();
+}
+void Sound_Manager::Stop_OwlSpawn_audio() {
+    owl_spawn_audio_source->stop();
+}
 
 }  // namespace tw

@@ -16,10 +16,10 @@ namespace {
 
 TEST(CommandLine, ReadsEveryOption) {
     std::string error;
-    const auto cl = parseCommandLine({"--headless", "--seed", "42", "--data-dir", "/tmp/d",
-                                      "--frames", "10", "--seconds", "2.5", "--input", "in.txt",
-                                      "--trace", "t.jsonl", "--screenshot", "s.png", "--autoplay"},
-                                     error);
+    const auto cl = parseCommandLine(
+        {"--headless", "--seed", "42", "--data-dir", "/tmp/d", "--frames", "10", "--seconds", "2.5",
+         "--input", "in.txt", "--trace", "t.jsonl", "--screenshot", "s.png", "--autoplay"},
+        error);
     ASSERT_TRUE(cl) << error;
     EXPECT_TRUE(cl->headless);
     EXPECT_TRUE(cl->autoplay);
@@ -59,8 +59,8 @@ class GameBinary : public testing::Test {
 protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
-               ("tw-cli-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("tw-cli-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }

@@ -179,7 +179,7 @@ TEST(SynthClips, OwlArrivalIsTwoHootsThatLoopCleanly) {
 // ---- silent output ----------------------------------------------------------------------
 
 class SilentAudioOutTest : public testing::Test {
-  protected:
+protected:
     SilentAudioOut out;
     const SoundClip jump = synth::jump();
     const SoundClip berry = synth::berry();
@@ -255,7 +255,7 @@ TEST_F(SilentAudioOutTest, OutOfRangeSourcesAreIgnored) {
 
 // Points SDL at the given audio driver for one test and puts the old setting back afterwards.
 class ScopedAudioDriver {
-  public:
+public:
     explicit ScopedAudioDriver(const char* driver) {
         if (const char* old = std::getenv("SDL_AUDIODRIVER")) {
             old_ = old;
@@ -272,20 +272,20 @@ class ScopedAudioDriver {
     ScopedAudioDriver(const ScopedAudioDriver&) = delete;
     ScopedAudioDriver& operator=(const ScopedAudioDriver&) = delete;
 
-  private:
+private:
     std::optional<std::string> old_;
 };
 
 // Collects what is written to std::cerr while it lives.
 class CerrCapture {
-  public:
+public:
     CerrCapture() : old_(std::cerr.rdbuf(text_.rdbuf())) {}
     ~CerrCapture() { std::cerr.rdbuf(old_); }
     CerrCapture(const CerrCapture&) = delete;
     CerrCapture& operator=(const CerrCapture&) = delete;
     std::string text() const { return text_.str(); }
 
-  private:
+private:
     std::ostringstream text_;
     std::streambuf* old_;
 };
@@ -294,7 +294,7 @@ constexpr int kFirstOneShotChannel = 4;
 constexpr int kChannels = 16;
 
 class MixerAudioOutTest : public testing::Test {
-  protected:
+protected:
     ScopedAudioDriver driver{"dummy"};
 };
 

@@ -16,8 +16,8 @@
 #include "platform/SettingsStore.h"
 #include "platform/Time.h"
 #include "platform/Trace.h"
-#include "tests/support/SceneRig.h"
 #include "scenes/SceneKit.h"
+#include "tests/support/SceneRig.h"
 
 namespace tw {
 namespace {
@@ -32,7 +32,7 @@ struct Rig : test::SceneRig {
 // Notes every hook it receives. Load, start and contacts go into a shared log as
 // "<hook> <label>[ <other object>]"; ticks are only counted, since there are many.
 class Probe final : public Component {
-  public:
+public:
     Probe(std::vector<std::string>& log, std::string label, bool first = false)
         : log_(log), label_(std::move(label)), first_(first) {}
 
@@ -89,7 +89,7 @@ class Probe final : public Component {
     std::function<void(Body2D&)> enterAction;
     std::function<void(Body2D&)> exitAction;
 
-  private:
+private:
     void contact(const char* hook, Body2D& other) {
         log_.push_back(std::string(hook) + " " + label_ + " " + other.gameObject().name());
     }

@@ -97,7 +97,7 @@ struct SurfaceFree {
 
 // A screenshot read back from disk, in a known byte order.
 class Image {
-  public:
+public:
     explicit Image(const fs::path& file) {
         std::unique_ptr<SDL_Surface, SurfaceFree> loaded(IMG_Load(file.string().c_str()));
         if (loaded) {
@@ -113,7 +113,7 @@ class Image {
         return {p[0], p[1], p[2]};
     }
 
-  private:
+private:
     std::unique_ptr<SDL_Surface, SurfaceFree> pixels_;
 };
 
@@ -128,7 +128,7 @@ SDL_Window* onlyWindow() {
 }
 
 class SdlWindowTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();

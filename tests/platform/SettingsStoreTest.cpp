@@ -33,7 +33,7 @@ using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
 // A connection of the test's own, for preparing files as another program (or a person with
 // a database tool) would leave them, and for looking at what the store wrote.
 class RawDb {
-  public:
+public:
     explicit RawDb(const fs::path& file) {
         sqlite3* raw = nullptr;
         const int code = sqlite3_open_v2(file.c_str(), &raw,
@@ -64,7 +64,7 @@ class RawDb {
         return rows;
     }
 
-  private:
+private:
     DbPtr db_;
 };
 
@@ -96,7 +96,7 @@ int lineCount(const std::string& text) {
 }
 
 class SettingsStoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string("tw-settings-") + info->test_suite_name() + "-" +

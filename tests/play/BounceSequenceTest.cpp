@@ -67,9 +67,9 @@ void forEachBounce(GameHarness& game, int total, const std::function<void(int)>&
 TEST(BounceSequence, RowLanesAndCameraWidenTogetherInTheSameExit) {
     GameHarness game(11);
     const std::vector<Widening> table = {
-        {1, 3, 3, 5, 5.0f},  {9, 3, 3, 5, 5.0f},  {10, 5, 2, 6, 5.0f}, {16, 5, 2, 6, 5.0f},
-        {19, 5, 2, 6, 5.0f}, {20, 7, 1, 7, 7.0f}, {25, 7, 1, 7, 7.0f}, {26, 9, 0, 8, 9.5f},
-        {30, 9, 0, 8, 9.5f},
+        {1, 3, 3, 5, 5.0f},  {9, 3, 3, 5, 5.0f},  {10, 5, 2, 6, 5.0f},
+        {16, 5, 2, 6, 5.0f}, {19, 5, 2, 6, 5.0f}, {20, 7, 1, 7, 7.0f},
+        {25, 7, 1, 7, 7.0f}, {26, 9, 0, 8, 9.5f}, {30, 9, 0, 8, 9.5f},
     };
     int rowsChecked = 0;
     forEachBounce(game, 90, [&](int bounce) {

@@ -69,7 +69,7 @@ inline bool nextBrickContact(GameHarness& game, int maxFrames = 200) {
 
 // The autopilot as the harness's touch source for as long as this lives.
 class Pilot {
-  public:
+public:
     explicit Pilot(GameHarness& game) : game_(game) {
         game_.touchSource = [this](Engine& e) {
             if (!paused) {
@@ -83,7 +83,7 @@ class Pilot {
 
     bool paused = false;
 
-  private:
+private:
     GameHarness& game_;
     Autopilot pilot_;
 };
@@ -91,7 +91,7 @@ class Pilot {
 // Hears the player leave the swap trigger, straight after the per-bounce sequence has run on
 // the same object, so a check sees the row exactly as that bounce left it.
 class SwapExitProbe final : public Component {
-  public:
+public:
     std::function<void()> onBounce;
     void onContactExit(Body2D& other) override {
         if (other.gameObject().tag() == "TestBall" && onBounce) {
