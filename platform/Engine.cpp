@@ -87,14 +87,19 @@ void Engine::draw() {
     static_assert(kScreenWidth * 16 == kScreenHeight * 9, "the canvas is 9:16 portrait");
     std::vector<SpriteDraw> sprites;
     std::vector<TextDraw> texts;
+    std::vector<Scene::PanelDraw> panels;
     Camera2D camera;
     if (scene_ != nullptr) {
         camera = scene_->camera();
         scene_->collectDraws(sprites, texts);
+        scene_->collectPanels(panels);
     }
     window_->beginFrame({120, 190, 240, 255});
     for (const auto& s : sprites) {
         window_->drawSprite(camera, s);
+    }
+    for (const auto& p : panels) {
+        window_->drawRect(p.topLeft, p.size, p.color);
     }
     for (const auto& t : texts) {
         window_->drawText(t);

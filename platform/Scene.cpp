@@ -4,6 +4,7 @@
 
 #include "platform/Body2D.h"
 #include "platform/Camera.h"
+#include "platform/FilledImage.h"
 #include "platform/Input.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
@@ -362,6 +363,16 @@ Camera2D Scene::camera() const {
         }
     }
     return {};
+}
+
+void Scene::collectPanels(std::vector<PanelDraw>& panels) const {
+    for (Component* c : components_) {
+        if (auto* f = dynamic_cast<FilledImage*>(c);
+            f != nullptr && f->enabled && c->gameObject().activeInHierarchy()) {
+            const float fill = std::clamp(f->fillAmount, 0.0f, 1.0f);
+            panels.push_back({f->position, {f->size.x * fill, f->size.y}, f->color});
+        }
+    }
 }
 
 void Scene::collectDraws(std::vector<SpriteDraw>& sprites, std::vector<TextDraw>& texts) const {

@@ -87,6 +87,13 @@ public:
     // Drawing: the active camera and every visible sprite and text, in draw order.
     Camera2D camera() const;
     void collectDraws(std::vector<SpriteDraw>& sprites, std::vector<TextDraw>& texts) const;
+    // Screen-space bars and panels, drawn over the sprites and under the text.
+    struct PanelDraw {
+        Vec2 topLeft;
+        Vec2 size;
+        Color color;
+    };
+    void collectPanels(std::vector<PanelDraw>& panels) const;
 
     // Engine internals, called by objects and components.
     void onActiveChanged(GameObject& object);

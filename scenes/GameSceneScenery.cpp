@@ -25,12 +25,13 @@ void buildScenery(Scene& scene, GameSceneParts& parts) {
     mover.cloud_back = &back;
     parts.clouds = &mover;
 
-    GameObject& tower = object(scene, "WindMill", "Untagged", nullptr, {2.1f, -4.3f, 0});
-    sprite(tower, "windmill_tower", {0.8f, 1.6f}, kWindmill);
+    // A small windmill in the hills, under the row so its sails never cover a brick.
+    GameObject& tower = object(scene, "WindMill", "Untagged", nullptr, {2.35f, -4.55f, 0});
+    sprite(tower, "windmill_tower", {0.5f, 1.0f}, kWindmill);
     tower.addComponent<GravityController>();
     // The sail's hub sits on the tower's axle (x 64, y 40 of its 128x256 picture).
-    GameObject& fan = object(scene, "WindMillFan", "Untagged", &tower, {0, 0.55f, 0});
-    sprite(fan, "windmill_sail", {1.5f, 1.5f}, kWindmill + 1);
+    GameObject& fan = object(scene, "WindMillFan", "Untagged", &tower, {0, 0.34f, 0});
+    sprite(fan, "windmill_sail", {0.85f, 0.85f}, kWindmill + 1);
     auto& mill = tower.addComponent<RotateWindMill>();
     mill.WindMillFan = &fan;
     parts.windmill = &mill;
