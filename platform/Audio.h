@@ -22,6 +22,10 @@ struct SoundClip {
 // -80 or below = silent).
 class AudioOut {
 public:
+    static constexpr int kSourceCount = 4;  // numbered sources 0..3
+    // True for a source number in range; otherwise says so on stderr.
+    static bool validSource(int source);
+
     virtual ~AudioOut() = default;
     virtual void playOneShot(const SoundClip& clip, float volumeScale) = 0;
     virtual void playOnSource(int source, const SoundClip& clip, bool loop) = 0;  // restarts

@@ -19,7 +19,7 @@ constexpr int kFrequency = 44100;
 constexpr int kBufferFrames = 1024;  // ~23 ms: short enough that taps feel immediate
 constexpr int kChannelCount = 16;
 // Channels 0..kSourceCount-1 belong to the numbered sources; one-shots use the rest.
-constexpr int kSourceCount = 4;
+constexpr int kSourceCount = AudioOut::kSourceCount;
 constexpr int kOneShotGroup = 1;
 // Below full volume so a one-shot scaled up to 1.5x still fits under MIX_MAX_VOLUME.
 constexpr int kBaseVolume = 80;
@@ -132,15 +132,6 @@ int masterVolumeFor(float db) {
         return 0;
     }
     return clampVolume(float(MIX_MAX_VOLUME) * std::pow(10.0f, db / 20.0f));
-}
-
-bool validSource(int source) {
-    if (source >= 0 && source < kSourceCount) {
-        return true;
-    }
-    std::cerr << "audio: source " << source << " is out of range (0.." << kSourceCount - 1
-              << "), ignored\n";
-    return false;
 }
 
 }  // namespace

@@ -4,13 +4,8 @@
 #include "platform/Audio.h"
 
 namespace tw {
-namespace {
 
-// Same number of numbered sources as the mixer output, so a headless run rejects exactly what
-// a real run would.
-constexpr int kSourceCount = 4;
-
-bool validSource(int source) {
+bool AudioOut::validSource(int source) {
     if (source >= 0 && source < kSourceCount) {
         return true;
     }
@@ -18,8 +13,6 @@ bool validSource(int source) {
               << "), ignored\n";
     return false;
 }
-
-}  // namespace
 
 void SilentAudioOut::playOneShot(const SoundClip& clip, float volumeScale) {
     oneShots_.push_back({clip.name, volumeScale, masterDb_});
