@@ -319,10 +319,14 @@ void Scene::dispatchContacts() {
             }
         }
     };
-    // Copies: handlers may enable or disable bodies, which edits the physics lists.
-    const std::vector<ContactPair> began = physics_.began();
-    const std::vector<ContactPair> ended = physics_.ended();
-    const std::vector<ContactPair> touching = physics_.touching();
+    // Copies (into buffers kept between steps): a handler that destroys an object or changes
+    // a body's type edits the physics lists.
+    began_.assign(physics_.began().begin(), physics_.began().end());
+    ended_.assign(physics_.ended().begin(), physics_.ended().end());
+    touching_.assign(physics_.touching().begin(), physics_.touching().end());
+    const auto& began = began_;
+    const auto& ended = ended_;
+    const auto& touching = touching_;
     for (const auto& p : began) {
         deliver(p, [](Component& c, Body2D& other) { c.onContactEnter(other); });
     }

@@ -122,6 +122,7 @@ private:
     std::vector<Body2D*> bodies_;
     std::vector<Body2D*> bodiesById_;  // indexed by object id
     std::vector<Body2D*> bodyStateQueue_;
+    std::vector<ContactPair> began_, ended_, touching_;  // dispatch buffers
     std::vector<std::pair<std::string, float>> materialOffsets_;
     bool loaded_ = false;
     double accumulator_ = 0.0;
