@@ -107,6 +107,10 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag) {
         return cl.seconds && engine.time().realTime() + 1e-9 >= *cl.seconds;
     };
     if (cl.headless) {
+        if (!cl.frames && !cl.seconds) {
+            diag << "tumblewick: running headless until stopped (--seconds or --frames stop it by "
+                    "itself)\n";
+        }
         // Simulated time: every frame is 1/60 s and nothing waits on the clock.
         while (!done()) {
             engine.frame(kFrameSeconds);

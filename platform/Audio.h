@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tw {
@@ -33,6 +34,17 @@ public:
     virtual bool sourcePlaying(int source) const = 0;
     virtual void setMasterVolumeDb(float db) = 0;
     virtual float masterVolumeDb() const = 0;
+
+    // The mixer's exposed parameters by name; "Game_Volume" is the master volume in dB.
+    // Returns false for a name the mixer does not expose.
+    static constexpr std::string_view kGameVolume = "Game_Volume";
+    bool SetFloat(std::string_view parameter, float value) {
+        if (parameter != kGameVolume) {
+            return false;
+        }
+        setMasterVolumeDb(value);
+        return true;
+    }
 };
 
 // Headless output: plays nothing, but keeps what would have been heard so runs can be

@@ -414,3 +414,17 @@ TEST(MixerAudioOutFailure, MissingDriverReportsOnceAndDoesNothing) {
 
 }  // namespace
 }  // namespace tw
+
+namespace tw {
+namespace {
+
+TEST(MixerParameters, GameVolumeIsTheMasterVolumeInDecibels) {
+    SilentAudioOut out;
+    EXPECT_TRUE(out.SetFloat("Game_Volume", -80.0f));
+    EXPECT_FLOAT_EQ(out.masterVolumeDb(), -80.0f);
+    EXPECT_FALSE(out.SetFloat("Music_Volume", 0.0f));
+    EXPECT_FLOAT_EQ(out.masterVolumeDb(), -80.0f);
+}
+
+}  // namespace
+}  // namespace tw
