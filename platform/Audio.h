@@ -38,7 +38,7 @@ public:
     // The mixer's exposed parameters by name; "Game_Volume" is the master volume in dB.
     // Returns false for a name the mixer does not expose.
     static constexpr std::string_view kGameVolume = "Game_Volume";
-    bool SetFloat(std::string_view parameter, float value) {
+    bool setParameter(std::string_view parameter, float value) {
         if (parameter != kGameVolume) {
             return false;
         }

@@ -420,9 +420,9 @@ namespace {
 
 TEST(MixerParameters, GameVolumeIsTheMasterVolumeInDecibels) {
     SilentAudioOut out;
-    EXPECT_TRUE(out.SetFloat("Game_Volume", -80.0f));
+    EXPECT_TRUE(out.setParameter("Game_Volume", -80.0f));
     EXPECT_FLOAT_EQ(out.masterVolumeDb(), -80.0f);
-    EXPECT_FALSE(out.SetFloat("Music_Volume", 0.0f));
+    EXPECT_FALSE(out.setParameter("Music_Volume", 0.0f));
     EXPECT_FLOAT_EQ(out.masterVolumeDb(), -80.0f);
 }
 
