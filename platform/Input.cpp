@@ -43,7 +43,6 @@ void Input::beginFrame() {
     frame_.clear();
     injected_.clear();
     backPressed_ = false;
-    built_ = false;
 }
 
 Input::Held* Input::findHeld(int source, int finger) {
@@ -141,7 +140,6 @@ void Input::endEvents() {
     std::stable_sort(frame_.begin(), frame_.end(),
                      [](const Touch& a, const Touch& b) { return a.fingerId < b.fingerId; });
     frame_.insert(frame_.end(), injected_.begin(), injected_.end());
-    built_ = true;
 }
 
 }  // namespace tw

@@ -37,6 +37,9 @@ public:
     void handle(const InputEvent& event);
     // Adds one entry to this frame's list as it is (scripted touches, tests).
     void inject(const Touch& touch);
+    // Builds the list for this frame from held touches and injected ones; called by the loop
+    // after all events of the frame have been handled.
+    void endEvents();
     void pressBack() { backPressed_ = true; }
 
     const std::vector<Touch>& touches() const { return frame_; }
@@ -62,13 +65,7 @@ private:
     std::vector<Touch> frame_;
     bool backPressed_ = false;
     bool quit_ = false;
-    bool built_ = false;
     std::vector<Touch> injected_;
-
-public:
-    // Builds the list for this frame from held touches and injected ones; called by the loop
-    // after all events of the frame have been handled.
-    void endEvents();
 };
 
 }  // namespace tw
