@@ -95,6 +95,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             return std::nullopt;
         }
     }
+    if (cl.headless && cl.screenshotFile) {
+        error = "--screenshot needs a window: it cannot go with --headless";
+        return std::nullopt;
+    }
     return cl;
 }
 

@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArgs{{"--frames", "1.5"}, "1.5"}, BadArgs{{"--frames", "-1"}, "-1"},
                     BadArgs{{"--seconds", "soon"}, "soon"}, BadArgs{{"--seconds", "nan"}, "nan"},
                     BadArgs{{"--input", ""}, "needs a path"},
-                    BadArgs{{"--headless", "extra"}, "extra"}));
+                    BadArgs{{"--headless", "extra"}, "extra"},
+                    BadArgs{{"--headless", "--screenshot", "a.png"}, "needs a window"}));
 
 // The game binary itself, as a player or a bug reporter runs it.
 class GameBinary : public testing::Test {
