@@ -21,7 +21,7 @@ TEST(CommandLine, ReadsEveryOption) {
          "--input", "in.txt", "--trace", "t.jsonl", "--screenshot", "s.png", "--autoplay"},
         error);
     ASSERT_TRUE(cl) << error;
-    EXPECT_TRUE(cl->headless);
+    EXPECT_FALSE(cl->headless);
     EXPECT_TRUE(cl->autoplay);
     EXPECT_EQ(cl->seed, 42u);
     EXPECT_EQ(cl->dataDir, std::filesystem::path("/tmp/d"));
@@ -30,6 +30,10 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(cl->inputFile, std::filesystem::path("in.txt"));
     EXPECT_EQ(cl->traceFile, std::filesystem::path("t.jsonl"));
     EXPECT_EQ(cl->screenshotFile, std::filesystem::path("s.png"));
+
+    const auto headless = parseCommandLine({"--headless", "--trace", "t.jsonl"}, error);
+    ASSERT_TRUE(headless) << error;
+    EXPECT_TRUE(headless->headless);
 }
 
 struct BadArgs {
