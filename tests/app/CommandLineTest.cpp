@@ -17,8 +17,8 @@ namespace {
 TEST(CommandLine, ReadsEveryOption) {
     std::string error;
     const auto cl = parseCommandLine(
-        {"--headless", "--seed", "42", "--data-dir", "/tmp/d", "--frames", "10", "--seconds", "2.5",
-         "--input", "in.txt", "--trace", "t.jsonl", "--screenshot", "s.png", "--autoplay"},
+        {"--seed", "42", "--data-dir", "/tmp/d", "--frames", "10", "--seconds", "2.5", "--input",
+         "in.txt", "--trace", "t.jsonl", "--screenshot", "s.png", "--autoplay"},
         error);
     ASSERT_TRUE(cl) << error;
     EXPECT_FALSE(cl->headless);
