@@ -11,7 +11,7 @@
 #include "missions/StoredKeys.h"
 #include "pickups/Coin.h"
 #include "pickups/CoinHandler.h"
-#include "tests/pickups/PlayFixtures.h"
+#include "tests/support/PlayFixtures.h"
 #include "tests/support/GameHarness.h"
 
 namespace tw {
@@ -232,8 +232,8 @@ TEST(Berries, MagnetPullsBerriesInAtAFixedStepPerFrameEvenInSlowMotion) {
     GameHarness game(2);
     test::keepPlayerOnSolidBricks(game);
     game.frames(1);
-    test::offerAtPlayer(game, *game.parts.magnetPower);
-    test::offerAtPlayer(game, *game.parts.slowMotionPower);
+    test::showAtPlayer(game, *game.parts.magnetPower);
+    test::showAtPlayer(game, *game.parts.slowMotionPower);
     ASSERT_TRUE(game.runUntil([&] { return game.parts.boxBerries.front()->activeSelf(); }, 120))
         << "no berries laid out";
     ASSERT_TRUE(game.parts.magnetAura->activeSelf());

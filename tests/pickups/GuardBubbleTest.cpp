@@ -6,7 +6,7 @@
 #include "pickups/GuardBubble.h"
 #include "platform/Scene.h"
 #include "platform/SpriteRenderer.h"
-#include "tests/pickups/PlayFixtures.h"
+#include "tests/support/PlayFixtures.h"
 #include "tests/support/GameHarness.h"
 
 namespace tw {

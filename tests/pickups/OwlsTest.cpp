@@ -13,7 +13,7 @@
 #include "pickups/Owl2.h"
 #include "platform/Body2D.h"
 #include "scenes/SceneKit.h"
-#include "tests/pickups/PlayFixtures.h"
+#include "tests/support/PlayFixtures.h"
 #include "tests/support/GameHarness.h"
 
 namespace tw {
@@ -294,7 +294,7 @@ TEST(Owls, ADiveEndsTheRunOnlyWhenItMeetsThePlayer) {
         test::keepPlayerOnSolidBricks(game);
         game.frames(1);
         if (c.aura) {
-            test::offerAtPlayer(game, *game.parts.magnetPower);
+            test::showAtPlayer(game, *game.parts.magnetPower);
         }
         bringIn(game, rig, c.owlX);
         ASSERT_EQ(game.parts.magnetAura->activeSelf(), c.aura);
@@ -347,7 +347,7 @@ TEST(Owls, DuringABonusRoundOwlsKeepTheirLanesAndDoNotAttack) {
     GameHarness game(12, kMissionModeOn, owlMission({1, 100}));
     test::keepPlayerOnSolidBricks(game);
     game.frames(1);
-    test::offerAtPlayer(game, *game.parts.bonusBag);
+    test::showAtPlayer(game, *game.parts.bonusBag);
     const OwlRig rig = owlOne(game.parts);
     bringIn(game, rig, 2.0f);
     ASSERT_TRUE(game.runUntil([&] { return game.ball().bonusactive; }, 10));

@@ -10,7 +10,7 @@
 #include "missions/StoredKeys.h"
 #include "pickups/PowerUpPlacement.h"
 #include "platform/Body2D.h"
-#include "tests/pickups/PlayFixtures.h"
+#include "tests/support/PlayFixtures.h"
 #include "tests/support/GameHarness.h"
 
 namespace tw {

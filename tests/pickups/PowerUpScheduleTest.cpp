@@ -12,7 +12,7 @@
 #include "app/Autopilot.h"
 #include "missions/StoredKeys.h"
 #include "pickups/PowerUpSchedule.h"
-#include "tests/pickups/PlayFixtures.h"
+#include "tests/support/PlayFixtures.h"
 #include "tests/support/GameHarness.h"
 
 namespace tw {

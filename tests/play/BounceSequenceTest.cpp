@@ -9,19 +9,12 @@
 #include "play/GameManager.h"
 #include "play/SwappingCollider.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/PlayScenario.h"
 
 namespace tw {
 namespace {
 
 using test::GameHarness;
-
-int activeBricks(const GameSceneParts& parts) {
-    int n = 0;
-    for (const GameObject* b : parts.bricks) {
-        n += b->activeInHierarchy() ? 1 : 0;
-    }
-    return n;
-}
 
 float cameraSize(const GameSceneParts& parts) {
     return parts.camera->getComponent<Camera>()->orthographicSize;
@@ -78,7 +71,7 @@ TEST(BounceSequence, RowLanesAndCameraWidenTogetherInTheSameExit) {
                 continue;
             }
             SCOPED_TRACE("bounce " + std::to_string(bounce));
-            EXPECT_EQ(activeBricks(game.parts), w.bricks);
+            EXPECT_EQ(test::activeBrickCount(game.parts), w.bricks);
             EXPECT_EQ(game.ball().leftLane, w.left);
             EXPECT_EQ(game.ball().RightLane, w.right);
             EXPECT_FLOAT_EQ(cameraSize(game.parts), w.camera);

@@ -5,7 +5,7 @@
 
 #include "play/Brick.h"
 #include "play/BrickSpawnController.h"
-#include "tests/play/PlayScenario.h"
+#include "tests/support/PlayScenario.h"
 
 namespace tw {
 namespace {

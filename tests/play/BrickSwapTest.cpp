@@ -16,7 +16,7 @@
 #include "platform/Random.h"
 #include "play/BrickSwapController.h"
 #include "play/Brick_Checker.h"
-#include "tests/pickups/PlayFixtures.h"
+#include "tests/support/PlayFixtures.h"
 #include "tests/support/GameHarness.h"
 
 namespace tw {
@@ -294,7 +294,7 @@ TEST(BrickSwap, NoSwapDuringABonusRound) {
     GameHarness game(5);
     test::keepPlayerOnSolidBricks(game);
     game.frames(1);
-    test::offerAtPlayer(game, *game.parts.bonusBag);
+    test::showAtPlayer(game, *game.parts.bonusBag);
     std::array<Vec3, 3> start{};
     for (std::size_t i = 0; i < start.size(); ++i) {
         start[i] = game.parts.bricks[i]->position();

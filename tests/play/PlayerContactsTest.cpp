@@ -10,7 +10,7 @@
 #include "platform/TextLabel.h"
 #include "play/Brick.h"
 #include "screens/GUIHandler.h"
-#include "tests/play/PlayScenario.h"
+#include "tests/support/PlayScenario.h"
 
 namespace tw {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "play/Brick.h"
-#include "tests/play/PlayScenario.h"
+#include "tests/support/PlayScenario.h"
 
 namespace tw {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "platform/Camera.h"
 #include "scenes/GameScene.h"
-#include "tests/play/PlayScenario.h"
+#include "tests/support/PlayScenario.h"
 
 namespace tw {
 namespace {

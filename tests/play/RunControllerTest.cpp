@@ -9,7 +9,7 @@
 #include "missions/StoredKeys.h"
 #include "play/GameManager.h"
 #include "services/Notification_Manager.h"
-#include "tests/play/PlayScenario.h"
+#include "tests/support/PlayScenario.h"
 
 namespace tw {
 namespace {

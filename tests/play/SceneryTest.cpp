@@ -7,7 +7,7 @@
 
 #include "platform/Scene.h"
 #include "play/CharacterTrail.h"
-#include "tests/pickups/PlayFixtures.h"
+#include "tests/support/PlayFixtures.h"
 #include "tests/support/GameHarness.h"
 
 namespace tw {
@@ -56,7 +56,7 @@ TEST(Scenery, SlowMotionHalvesTheCloudsAndTheWindmill) {
         test::keepPlayerOnSolidBricks(game);
         game.frames(1);
         if (slow) {
-            test::offerAtPlayer(game, *game.parts.slowMotionPower);
+            test::showAtPlayer(game, *game.parts.slowMotionPower);
         }
         game.frames(5);
         ASSERT_EQ(game.time().timeScale, slow ? 0.5f : 1.0f);

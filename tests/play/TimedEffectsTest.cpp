@@ -6,7 +6,7 @@
 
 #include "platform/Time.h"
 #include "play/Brick.h"
-#include "tests/play/PlayScenario.h"
+#include "tests/support/PlayScenario.h"
 
 namespace tw {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "play/GameManager.h"
 #include "services/Sound_Manager.h"
-#include "tests/play/PlayScenario.h"
+#include "tests/support/PlayScenario.h"
 
 namespace tw {
 namespace {

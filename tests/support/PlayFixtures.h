@@ -9,6 +9,7 @@
 #include "play/Brick.h"
 #include "scenes/GameScene.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/PlayScenario.h"
 
 namespace tw::test {
 
@@ -35,14 +36,6 @@ inline void keepPlayerOnSolidBricks(GameHarness& game) {
             }
         }
     };
-}
-
-// Puts a power-up where the player falls through it at the start of a run, as if it had been
-// offered in the player's lane: the player picks it up in the first physics steps.
-inline void offerAtPlayer(GameHarness& game, GameObject& powerUp) {
-    const Vec3 p = game.parts.player->position();
-    powerUp.setPosition({p.x, p.y, 0.0f});
-    powerUp.setActive(true);
 }
 
 // The mission configuration of a three-brick row that never widens, with the given changes.

@@ -52,12 +52,17 @@ inline void holdBeforePlay(GameHarness& game) {
     game.ball().moveable = false;
 }
 
-// Shows a pickup where the player is, so the next physics step finds the two overlapping.
-// True once the player has taken it (the player's contact hides it again).
-inline bool collect(GameHarness& game, GameObject& pickup, int maxFrames = 4) {
+// Shows a pickup where the player is, as if offered in its lane: the next physics step finds
+// the two overlapping.
+inline void showAtPlayer(GameHarness& game, GameObject& pickup) {
     const Vec3 at = game.parts.player->position();
     pickup.setPosition({at.x, at.y, 0.0f});
     pickup.setActive(true);
+}
+
+// Shows a pickup at the player; true once the player has taken it (its contact hides it).
+inline bool collect(GameHarness& game, GameObject& pickup, int maxFrames = 4) {
+    showAtPlayer(game, pickup);
     return game.runUntil([&] { return !pickup.activeSelf(); }, maxFrames);
 }
 
