@@ -47,7 +47,7 @@ void Input::beginFrame() {
 
 Input::Held* Input::findHeld(int source, int finger) {
     for (auto& h : held_) {
-        if (h.source == source && (source != 0 || h.finger == finger) &&
+        if (h.source == source && (source != 0 || h.windowFinger == finger) &&
             h.phase != TouchPhase::Ended) {
             return &h;
         }
@@ -74,7 +74,11 @@ void Input::handle(const InputEvent& event) {
             if (findHeld(0, event.finger) != nullptr) {
                 return;
             }
-            held_.push_back({0, event.finger, event.position, TouchPhase::Began});
+            // A key held as a touch may already use this number: finger numbers stay unique.
+            const bool taken = std::any_of(held_.begin(), held_.end(),
+                                           [&](const Held& h) { return h.finger == event.finger; });
+            held_.push_back({0, taken ? freeFinger() : event.finger, event.finger, event.position,
+                             TouchPhase::Began});
             return;
         }
         case Kind::PointerMove: {
@@ -115,7 +119,7 @@ void Input::handle(const InputEvent& event) {
                 const float x =
                     event.key == Key::Left ? float(width_) * 0.25f : float(width_) * 0.75f;
                 held_.push_back(
-                    {source, freeFinger(), {x, float(height_) * 0.5f}, TouchPhase::Began});
+                    {source, freeFinger(), 0, {x, float(height_) * 0.5f}, TouchPhase::Began});
             } else if (event.kind == Kind::KeyUp && h != nullptr) {
                 if (h->phase == TouchPhase::Began) {
                     h->endNextFrame = true;

@@ -50,8 +50,9 @@ public:
 
 private:
     struct Held {
-        int source = 0;  // 0 pointer, 1 left key, 2 right key
-        int finger = 0;
+        int source = 0;        // 0 pointer, 1 left key, 2 right key
+        int finger = 0;        // the number the game sees
+        int windowFinger = 0;  // the pointer's number from the window, to match its events
         Vec2 position;
         TouchPhase phase = TouchPhase::Began;
         bool endNextFrame = false;  // released in the frame it began: Began is not lost

@@ -104,6 +104,11 @@ TEST(InputTouches, PhasesFollowTheFingerFromPressToRelease) {
           {{key(Kind::KeyDown, Key::Right)}, "0 stationary 50,60; 1 began 405,480"},
           {{key(Kind::KeyUp, Key::Right), key(Kind::KeyDown, Key::Left)},
            "0 stationary 50,60; 1 ended 405,480; 2 began 135,480"}}},
+        {"mouse while a key is held gets its own finger number",
+         {{{key(Kind::KeyDown, Key::Left)}, "0 began 135,480"},
+          {{down(400, 70)}, "0 stationary 135,480; 1 began 400,70"},
+          {{move(410, 80)}, "0 stationary 135,480; 1 moved 410,80"},
+          {{up(410, 80)}, "0 stationary 135,480; 1 ended 410,80"}}},
         {"other keys make no touch", {{{key(Kind::KeyDown, Key::Other)}, ""}}},
     };
     for (const Case& c : cases) {
