@@ -1,6 +1,7 @@
 #include "platform/InputScript.h"
 
 #include <cmath>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -15,8 +16,8 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
     bool lastByTime = false;
     while (std::getline(in, raw)) {
         ++number;
-        const auto start = raw.find_first_not_of(" \t\r");
-        if (start == std::string::npos || raw[start] == '#') {
+        raw.erase(std::min(raw.find('#'), raw.size()));  // a comment runs to the end of the line
+        if (raw.find_first_not_of(" \t\r") == std::string::npos) {
             continue;
         }
         std::istringstream fields(raw);

@@ -13,7 +13,7 @@ namespace tw {
 //   <when>   a frame number (0 is the first frame) or game seconds with an "s" suffix (2.5s)
 //   <phase>  began | moved | stationary | ended | canceled
 //   <x> <y>  pixels on the 540x960 portrait canvas, from the top-left
-// Blank lines and lines starting with # are ignored. Each line adds one entry to the touch
+// Blank lines are ignored, and so is everything from a # to the end of its line. Each line adds one entry to the touch
 // list of the frame it names, exactly as a finger would.
 class InputScript {
 public:

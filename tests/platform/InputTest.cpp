@@ -158,7 +158,7 @@ TEST(InputScriptParse, ReadsFramesSecondsEveryPhaseAndSkipsCommentsAndBlanks) {
         "  0 1 moved 10.5 -20\r\n"
         "\t# indented comment\n"
         "3 0 stationary 1 2\n"
-        "3 0 ended 1 2\n"
+        "3 0 ended 1 2  # lifted\n"
         "12 3 canceled 540 960";
     std::string error;
     const auto script = InputScript::parse(frames, error);
