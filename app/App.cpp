@@ -76,8 +76,7 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag) {
                     "no display\n";
             return 1;
         }
-        auto mixer = std::make_unique<MixerAudioOut>();
-        audio = std::move(mixer);
+        audio = std::make_unique<MixerAudioOut>();
     } else {
         audio = std::make_unique<SilentAudioOut>();
     }

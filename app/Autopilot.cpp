@@ -43,8 +43,7 @@ void Autopilot::beforeFrame(Engine& engine) {
     if (scene == nullptr) {
         return;
     }
-    const GameObject* player = scene->find("TestBall");
-    const TestBall* ball = player != nullptr ? player->getComponent<TestBall>() : nullptr;
+    const TestBall* ball = TestBall::find(*scene);
     if (ball == nullptr || !ball->moveable) {
         return;
     }

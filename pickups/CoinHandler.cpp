@@ -16,30 +16,26 @@ void showRange(const std::vector<GameObject*>& list, std::size_t first, std::siz
         list[i]->setActive(true);
     }
 }
+void hide(const std::vector<GameObject*>& berries) {
+    for (GameObject* berry : berries) {
+        berry->setActive(false);
+    }
+}
 }  // namespace
 
-const TestBall* CoinHandler::player() const {
-    const GameObject* o = scene().find("TestBall");
-    return o != nullptr ? o->getComponent<TestBall>() : nullptr;
-}
-
 void CoinHandler::onStart() {
-    for (const auto* list : {&CoinList, &coins_in_coinbox, &coins_in_coinbox2}) {
-        for (GameObject* berry : *list) {
-            berry->setActive(false);
-        }
-    }
+    hide(CoinList);
+    hide(coins_in_coinbox);
+    hide(coins_in_coinbox2);
 }
 
 void CoinHandler::hideAll() {
     if (coin_script != nullptr) {
         coin_script->flytoball = false;
     }
-    for (const auto* list : {&CoinList, &coins_in_coinbox, &coins_in_coinbox2}) {
-        for (GameObject* berry : *list) {
-            berry->setActive(false);
-        }
-    }
+    hide(CoinList);
+    hide(coins_in_coinbox);
+    hide(coins_in_coinbox2);
 }
 
 void CoinHandler::placeFirstBox(float x) {
@@ -64,7 +60,7 @@ void CoinHandler::placeTwoColumns() {
 }
 
 void CoinHandler::GenerateCoins() {
-    const TestBall* ball = player();
+    const TestBall* ball = TestBall::find(scene());
     if (ball == nullptr) {
         return;
     }
@@ -83,7 +79,7 @@ void CoinHandler::GenerateCoins() {
 }
 
 void CoinHandler::GenerateCoins_Mission(Vec3 brick_position) {
-    const TestBall* ball = player();
+    const TestBall* ball = TestBall::find(scene());
     if (ball == nullptr) {
         return;
     }
@@ -96,16 +92,13 @@ void CoinHandler::GenerateCoins_Mission(Vec3 brick_position) {
 }
 
 void CoinHandler::bonusround() {
-    const TestBall* ball = player();
+    const TestBall* ball = TestBall::find(scene());
     if (ball == nullptr) {
         return;
     }
     leftLane = ball->leftLane;
-    for (const auto* list : {&coins_in_coinbox, &coins_in_coinbox2}) {
-        for (GameObject* berry : *list) {
-            berry->setActive(false);
-        }
-    }
+    hide(coins_in_coinbox);
+    hide(coins_in_coinbox2);
     if (leftLane == 0) {
         showRange(CoinList, 0, CoinList.size() - 1);
     } else if (leftLane == 1) {

@@ -32,7 +32,6 @@ private:
     void hideAll();
     void placeFirstBox(float x);
     void placeTwoColumns();
-    const class TestBall* player() const;
 };
 
 }  // namespace tw

@@ -74,8 +74,7 @@ void PowerUpPlacement::place() {
     if (powerUp_->activeInHierarchy()) {
         return;
     }
-    const GameObject* ballObject = scene().find("TestBall");
-    const TestBall* ball = ballObject != nullptr ? ballObject->getComponent<TestBall>() : nullptr;
+    const TestBall* ball = TestBall::find(scene());
     if (ball == nullptr) {
         return;
     }
@@ -84,7 +83,7 @@ void PowerUpPlacement::place() {
     if (mode == kMissionModeOn) {
         leftlane = ball->leftLane;
         rightlane = ball->RightLane;
-        const Vec3 p = ballObject->position();
+        const Vec3 p = ball->gameObject().position();
         player = {p.x, p.y, 0.0f};
         chooseDistance();
         float d = distance_from_player;

@@ -102,6 +102,12 @@ float GameObject::worldRotationZ() const {
     return r;
 }
 
+std::int32_t countShown(const std::vector<GameObject*>& objects) {
+    return std::int32_t(std::count_if(objects.begin(), objects.end(), [](const GameObject* o) {
+        return o != nullptr && o->activeInHierarchy();
+    }));
+}
+
 Component& GameObject::attach(std::unique_ptr<Component> component) {
     component->object_ = this;
     Component& ref = *component;

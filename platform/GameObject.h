@@ -88,6 +88,9 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+// How many of the objects are visible in the scene.
+std::int32_t countShown(const std::vector<GameObject*>& objects);
+
 }  // namespace tw
 
 #include "platform/Component.h"

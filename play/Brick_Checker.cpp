@@ -24,11 +24,7 @@ void Brick_Checker::onStart() {
 }
 
 void Brick_Checker::onFrameTick(float /*dt*/) {
-    std::int32_t count = 0;
-    for (const GameObject* face : bricks_in_game) {
-        count += face->activeInHierarchy() ? 1 : 0;
-    }
-    active_bricks_in_game = count;
+    active_bricks_in_game = countShown(bricks_in_game);
 }
 
 void Brick_Checker::check_brick_for_solid(Vec3 L, GameObject* b) {

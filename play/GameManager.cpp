@@ -70,8 +70,7 @@ void GameManager::onStart() {
 }
 
 void GameManager::managecameraandbackground(std::int32_t /*brickbouncecount*/) {
-    const GameObject* player = scene().find("TestBall");
-    const TestBall* ball = player != nullptr ? player->getComponent<TestBall>() : nullptr;
+    const TestBall* ball = TestBall::find(scene());
     if (ball == nullptr) {
         return;
     }

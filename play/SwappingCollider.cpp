@@ -43,8 +43,7 @@ void SwappingCollider::onContactExit(Body2D& other) {
     slowmotioncontroller->slowmotionfunction(brickbounce);
     guardbubblecontroller->guardpowerfunction(brickbounce);
     testballscript->SpwanBricks(brickbounce);
-    const GameObject* player = scene().find("TestBall");
-    const TestBall* ball = player != nullptr ? player->getComponent<TestBall>() : nullptr;
+    const TestBall* ball = TestBall::find(scene());
     if (ball == nullptr || !ball->bonusactive) {
         owl1script->changeowl1lane();
         owl2script->changeowl2lane();
@@ -59,15 +58,11 @@ void SwappingCollider::traceBounce() const {
     if (!trace.enabled()) {
         return;
     }
-    int activeBricks = 0;
-    for (const GameObject* b : testballscript->BrickList) {
-        activeBricks += b->activeInHierarchy() ? 1 : 0;
-    }
     trace.line(nlohmann::json{{"event", "bounce"},
                               {"frame", scene().time().frameCount()},
                               {"bounce", brickbounce},
                               {"lanes", {testballscript->leftLane, testballscript->RightLane}},
-                              {"active_bricks", activeBricks},
+                              {"active_bricks", countShown(testballscript->BrickList)},
                               {"score", testballscript->Score},
                               {"camera_size", gamemanager->cameraSize()}}
                    .dump());

@@ -39,6 +39,11 @@ bool shown(const GameObject* object) {
 }
 }  // namespace
 
+TestBall* TestBall::find(const Scene& scene) {
+    const GameObject* o = scene.find("TestBall");
+    return o != nullptr ? o->getComponent<TestBall>() : nullptr;
+}
+
 int TestBall::missionMode() const {
     return scene().store().read(keys::kMissionMode);
 }
@@ -128,11 +133,7 @@ void TestBall::onFrameTick(float /*dt*/) {
 }
 
 void TestBall::onPhysicsTick(float /*dt*/) {
-    std::int32_t count = 0;
-    for (const GameObject* brick : BrickList) {
-        count += shown(brick) ? 1 : 0;
-    }
-    Active_Bricks_Ingame = count;
+    Active_Bricks_Ingame = countShown(BrickList);
 }
 
 void TestBall::ChangeLane(std::int32_t direction) {

@@ -24,6 +24,10 @@ class TextLabel;
 // or on an owl.
 class TestBall final : public Component {
 public:
+    // The player component on the active object named "TestBall", as the other components
+    // find it at each use; none while the player is gone.
+    static TestBall* find(const Scene& scene);
+
     static constexpr float kLaneMoveSeconds = 0.075f;
     static constexpr float kBounceSpeed = 20.0f;
     static constexpr float kFastBounceSpeed = 22.0f;
