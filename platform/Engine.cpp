@@ -85,24 +85,30 @@ void Engine::frame(float realDelta) {
 
 void Engine::draw() {
     static_assert(kScreenWidth * 16 == kScreenHeight * 9, "the canvas is 9:16 portrait");
-    std::vector<SpriteDraw> sprites;
-    std::vector<TextDraw> texts;
-    std::vector<Scene::PanelDraw> panels;
+    sprites_.clear();
+    ui_.clear();
     Camera2D camera;
     if (scene_ != nullptr) {
         camera = scene_->camera();
-        scene_->collectDraws(sprites, texts);
-        scene_->collectPanels(panels);
+        scene_->collectDraws(sprites_);
+        scene_->collectUi(ui_);
     }
     window_->beginFrame({120, 190, 240, 255});
-    for (const auto& s : sprites) {
+    for (const auto& s : sprites_) {
         window_->drawSprite(camera, s);
     }
-    for (const auto& p : panels) {
-        window_->drawRect(p.topLeft, p.size, p.color);
-    }
-    for (const auto& t : texts) {
-        window_->drawText(t);
+    for (const auto& u : ui_) {
+        switch (u.kind) {
+            case UiDraw::Kind::Fill:
+                window_->drawRect(u.rect.topLeft, u.rect.size, u.color);
+                break;
+            case UiDraw::Kind::Sprite:
+                window_->drawScreenSprite(u);
+                break;
+            case UiDraw::Kind::Text:
+                window_->drawText(u.text);
+                break;
+        }
     }
     window_->endFrame();
 }

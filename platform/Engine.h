@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/DrawTypes.h"
 #include "platform/Input.h"
 #include "platform/InputScript.h"
 #include "platform/Random.h"
@@ -83,6 +84,8 @@ private:
     std::optional<std::string> pendingLoad_;
     bool quit_ = false;
     std::vector<InputEvent> events_;
+    std::vector<SpriteDraw> sprites_;  // draw lists, reused from frame to frame
+    std::vector<UiDraw> ui_;
 };
 
 }  // namespace tw

@@ -34,6 +34,12 @@ bool parsePhase(const std::string& text, TouchPhase& out) {
 }
 
 void Input::beginFrame() {
+    // A claim lasts until the finger comes up.
+    for (const Touch& t : frame_) {
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+            setClaimed(t.fingerId, false);
+        }
+    }
     std::erase_if(held_, [](const Held& h) {
         return h.phase == TouchPhase::Ended || h.phase == TouchPhase::Canceled;
     });
@@ -43,6 +49,18 @@ void Input::beginFrame() {
     frame_.clear();
     injected_.clear();
     backPressed_ = false;
+    confirmPressed_ = false;
+}
+
+void Input::setClaimed(int fingerId, bool claimed) {
+    std::erase(claimed_, fingerId);
+    if (claimed) {
+        claimed_.push_back(fingerId);
+    }
+}
+
+bool Input::claimed(int fingerId) const {
+    return std::find(claimed_.begin(), claimed_.end(), fingerId) != claimed_.end();
 }
 
 Input::Held* Input::findHeld(int source, int finger) {
@@ -103,9 +121,9 @@ void Input::handle(const InputEvent& event) {
         }
         case Kind::KeyDown:
         case Kind::KeyUp: {
-            if (event.key == Key::Back) {
+            if (event.key == Key::Back || event.key == Key::Confirm) {
                 if (event.kind == Kind::KeyDown) {
-                    backPressed_ = true;
+                    (event.key == Key::Back ? backPressed_ : confirmPressed_) = true;
                 }
                 return;
             }

@@ -7,7 +7,15 @@
 
 namespace tw {
 
-struct InputEvent;
+// Raw events from the window, in logical pixels, turned into touches by the engine.
+struct InputEvent {
+    enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Quit };
+    enum class Key { None, Left, Right, Back, Confirm, Other };
+    Kind kind = Kind::Quit;
+    int finger = 0;  // 0 for the mouse; touch fingers numbered from 0 in order of arrival
+    Vec2 position;   // logical pixels
+    Key key = Key::None;
+};
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -41,11 +49,17 @@ public:
     // after all events of the frame have been handled.
     void endEvents();
     void pressBack() { backPressed_ = true; }
+    void pressConfirm() { confirmPressed_ = true; }
+
+    // Fingers whose touch began on the UI: the game leaves them alone until they come up.
+    void setClaimed(int fingerId, bool claimed);
+    bool claimed(int fingerId) const;
 
     const std::vector<Touch>& touches() const { return frame_; }
     int touchCount() const { return int(frame_.size()); }
     const Touch& touch(int index) const { return frame_[std::size_t(index)]; }
     bool backPressed() const { return backPressed_; }
+    bool confirmPressed() const { return confirmPressed_; }  // Enter or Space went down
     bool quitRequested() const { return quit_; }
 
 private:
@@ -65,6 +79,8 @@ private:
     std::vector<Held> held_;
     std::vector<Touch> frame_;
     bool backPressed_ = false;
+    bool confirmPressed_ = false;
+    std::vector<int> claimed_;
     bool quit_ = false;
     std::vector<Touch> injected_;
 };

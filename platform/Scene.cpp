@@ -2,13 +2,18 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Body2D.h"
 #include "platform/Camera.h"
-#include "platform/FilledImage.h"
 #include "platform/Input.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
 #include "platform/Time.h"
+#include "platform/Trace.h"
+#include "platform/UiButton.h"
+#include "platform/UiImage.h"
+#include "platform/UiPanel.h"
 
 namespace tw {
 
@@ -118,6 +123,10 @@ void Scene::registerComponent(Component& component) {
         bodiesById_[id] = body;
         bodies_.push_back(body);
         bodyStateQueue_.push_back(body);
+    } else if (auto* button = dynamic_cast<UiButton*>(&component)) {
+        ui_.add(*button);
+    } else if (auto* panel = dynamic_cast<UiPanel*>(&component)) {
+        ui_.add(*panel);
     }
     if (loaded_) {
         component.onLoad();
@@ -198,6 +207,17 @@ void Scene::frame(float realDelta) {
         ++steps;
     }
     runStarts();
+    // The UI reads the touches first, so the game's frame ticks never see a touch that
+    // pressed a button or landed on a panel.
+    for (const UiButton* pressed : ui_.route(services_.input)) {
+        if (services_.trace.enabled()) {
+            services_.trace.line(nlohmann::json{{"event", "button"},
+                                                {"frame", time.frameCount()},
+                                                {"handler", pressed->handler},
+                                                {"name", pressed->gameObject().name()}}
+                                     .dump());
+        }
+    }
     const float dt = time.deltaTime();
     for (std::size_t i = 0; i < frameTicks_.size(); ++i) {
         Component* c = frameTicks_[i];
@@ -369,17 +389,97 @@ Camera2D Scene::camera() const {
     return {};
 }
 
-void Scene::collectPanels(std::vector<PanelDraw>& panels) const {
-    for (Component* c : components_) {
-        if (auto* f = dynamic_cast<FilledImage*>(c);
-            f != nullptr && f->enabled && c->gameObject().activeInHierarchy()) {
-            const float fill = std::clamp(f->fillAmount, 0.0f, 1.0f);
-            panels.push_back({f->position, {f->size.x * fill, f->size.y}, f->color});
+namespace {
+
+// The button an element belongs to: on its own object or the nearest parent.
+const UiButton* owningButton(const GameObject& o) {
+    for (const GameObject* p = &o; p != nullptr; p = p->parent()) {
+        if (const auto* b = p->getComponent<UiButton>()) {
+            return b;
         }
+    }
+    return nullptr;
+}
+
+// An unresponsive button is dimmed; a pressed one darkens and sinks a little.
+constexpr float kPressedSink = 3.0f;
+Color buttonLook(Color c, const UiButton* button, Vec2& shift) {
+    if (button == nullptr) {
+        return c;
+    }
+    if (!button->responsive) {
+        return {std::uint8_t(c.r * 0.55f + 60), std::uint8_t(c.g * 0.55f + 60),
+                std::uint8_t(c.b * 0.55f + 60), std::uint8_t(c.a * 0.6f)};
+    }
+    if (button->pressed()) {
+        shift = {0.0f, kPressedSink};
+        return {std::uint8_t(c.r * 0.8f), std::uint8_t(c.g * 0.8f), std::uint8_t(c.b * 0.8f), c.a};
+    }
+    return c;
+}
+
+}  // namespace
+
+void Scene::collectUi(std::vector<UiDraw>& out) const {
+    struct Item {
+        int layer;
+        std::size_t order;
+        UiDraw draw;
+    };
+    std::vector<Item> items;
+    const UiRect canvas{
+        {0.0f, 0.0f},
+        {float(services_.input.screenWidth()), float(services_.input.screenHeight())}};
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        const Component* c = components_[i];
+        const GameObject& o = c->gameObject();
+        if (!o.activeInHierarchy()) {
+            continue;
+        }
+        const Vec2 at = o.position().xy();
+        if (const auto* panel = dynamic_cast<const UiPanel*>(c)) {
+            if (panel->modal && panel->dim.a > 0) {
+                items.push_back({panel->layer, i, {UiDraw::Kind::Fill, canvas, panel->dim}});
+            }
+        } else if (const auto* image = dynamic_cast<const UiImage*>(c)) {
+            if (!image->enabled) {
+                continue;
+            }
+            Vec2 shift;
+            const Color color = buttonLook(image->color, owningButton(o), shift);
+            UiDraw d;
+            d.kind = image->sprite.empty() ? UiDraw::Kind::Fill : UiDraw::Kind::Sprite;
+            d.rect = image->rect.movedBy(at + shift);
+            d.color = color;
+            d.sprite = image->sprite;
+            d.fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
+            if (d.kind == UiDraw::Kind::Fill) {
+                d.rect.size.x *= d.fill;  // a plain bar is simply shorter
+                d.fill = 1.0f;
+            }
+            items.push_back({image->layer, i, d});
+        } else if (const auto* t = dynamic_cast<const TextLabel*>(c)) {
+            if (!t->enabled || t->text.empty()) {
+                continue;
+            }
+            Vec2 shift;
+            UiDraw d;
+            d.kind = UiDraw::Kind::Text;
+            d.text = {t->text, t->position + at, t->pixelSize, t->color,
+                      t->bold, t->align,         t->outline};
+            d.text.color = buttonLook(t->color, owningButton(o), shift);
+            d.text.position = d.text.position + shift;
+            items.push_back({t->layer, i, d});
+        }
+    }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.layer < b.layer; });
+    for (auto& item : items) {
+        out.push_back(item.draw);
     }
 }
 
-void Scene::collectDraws(std::vector<SpriteDraw>& sprites, std::vector<TextDraw>& texts) const {
+void Scene::collectDraws(std::vector<SpriteDraw>& sprites) const {
     struct Item {
         int layer;
         std::size_t order;
@@ -417,11 +517,6 @@ void Scene::collectDraws(std::vector<SpriteDraw>& sprites, std::vector<TextDraw>
             d.uvOffsetX = s->repeatX ? s->uvOffsetX + sharedTextureOffset(s->sprite) : s->uvOffsetX;
             d.repeatX = s->repeatX;
             items.push_back({s->layer, i, d});
-        } else if (auto* t = dynamic_cast<TextLabel*>(c)) {
-            if (t->enabled && !t->text.empty()) {
-                texts.push_back(
-                    {t->text, t->position, t->pixelSize, t->color, t->bold, t->align, t->outline});
-            }
         }
     }
     std::stable_sort(items.begin(), items.end(),

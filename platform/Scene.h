@@ -7,11 +7,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/DrawTypes.h"
 #include "platform/GameObject.h"
 #include "platform/PhysicsWorld.h"
-#include "platform/SdlWindow.h"
 #include "platform/TaskScheduler.h"
 #include "platform/Tweens.h"
+#include "platform/UiSystem.h"
 
 namespace tw {
 
@@ -84,16 +85,12 @@ public:
     void setSharedTextureOffset(std::string_view sprite, float offsetX);
     float sharedTextureOffset(std::string_view sprite) const;
 
-    // Drawing: the active camera and every visible sprite and text, in draw order.
+    // Drawing: the active camera and every visible world sprite, in draw order; then the
+    // screen-space UI (HUD, panels, ads) over them, in its own draw order.
     Camera2D camera() const;
-    void collectDraws(std::vector<SpriteDraw>& sprites, std::vector<TextDraw>& texts) const;
-    // Screen-space bars and panels, drawn over the sprites and under the text.
-    struct PanelDraw {
-        Vec2 topLeft;
-        Vec2 size;
-        Color color;
-    };
-    void collectPanels(std::vector<PanelDraw>& panels) const;
+    void collectDraws(std::vector<SpriteDraw>& sprites) const;
+    void collectUi(std::vector<UiDraw>& out) const;
+    UiSystem& ui() { return ui_; }
 
     // Engine internals, called by objects and components.
     void onActiveChanged(GameObject& object);
@@ -113,6 +110,7 @@ private:
     PhysicsWorld physics_;
     TaskScheduler tasks_;
     Tweens tweens_;
+    UiSystem ui_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::unordered_multimap<std::string, GameObject*> byName_;
     std::vector<Component*> components_;

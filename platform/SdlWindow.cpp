@@ -172,7 +172,11 @@ struct RectCmd {
     Vec2 size;
     Color color;
 };
-using DrawCmd = std::variant<ClearCmd, SpriteCmd, TextCmd, RectCmd>;
+struct ScreenSpriteCmd {
+    UiDraw draw;
+    std::string name;
+};
+using DrawCmd = std::variant<ClearCmd, SpriteCmd, TextCmd, RectCmd, ScreenSpriteCmd>;
 
 constexpr std::size_t kSpriteCacheSize = 256;
 constexpr std::size_t kSpritePixelBudget = 24u << 20;  // about 96 MB of RGBA
@@ -214,6 +218,10 @@ InputEvent::Key mapKey(SDL_Keycode key) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
             return InputEvent::Key::Back;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE:
+            return InputEvent::Key::Confirm;
         default:
             return InputEvent::Key::Other;
     }
@@ -234,6 +242,7 @@ struct SdlWindow::Impl {
                std::uint8_t alpha);
     void text(const TextDraw& draw);
     void rect(Vec2 topLeft, Vec2 size, Color color);
+    void screenSprite(const UiDraw& draw);
     bool screenshot(const fs::path& file);
 
     Vec2 outputScale() const;
@@ -437,7 +446,35 @@ void SdlWindow::Impl::run(const DrawCmd& cmd) {
         text(draw);
     } else if (const auto* r = std::get_if<RectCmd>(&cmd)) {
         rect(r->topLeft, r->size, r->color);
+    } else if (const auto* u = std::get_if<ScreenSpriteCmd>(&cmd)) {
+        UiDraw draw = u->draw;
+        draw.sprite = u->name;
+        screenSprite(draw);
     }
+}
+
+void SdlWindow::Impl::screenSprite(const UiDraw& draw) {
+    const float w = draw.rect.size.x;
+    const float h = draw.rect.size.y;
+    const float fill = std::clamp(draw.fill, 0.0f, 1.0f);
+    if (!(w >= 0.5f) || !(h >= 0.5f) || fill <= 0.0f || draw.color.a == 0) {
+        return;
+    }
+    const SDL_FRect dst{draw.rect.topLeft.x, draw.rect.topLeft.y, w * fill, h};
+    SDL_Texture* texture = spriteTexture(draw.sprite, w, h);
+    if (texture == nullptr) {
+        drawMissing(dst);
+        return;
+    }
+    int tw = 0;
+    int th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(tw * fill))), th};
+    // The texture is shared with every other use of the sprite: tint it for this copy only.
+    SDL_SetTextureColorMod(texture, draw.color.r, draw.color.g, draw.color.b);
+    SDL_SetTextureAlphaMod(texture, draw.color.a);
+    SDL_RenderCopyF(renderer.get(), texture, &src, &dst);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
 }
 
 void SdlWindow::Impl::clear(Color color) {
@@ -860,6 +897,14 @@ void SdlWindow::drawRect(Vec2 topLeft, Vec2 size, Color color) {
     }
     impl_->frame.emplace_back(RectCmd{topLeft, size, color});
     impl_->rect(topLeft, size, color);
+}
+
+void SdlWindow::drawScreenSprite(const UiDraw& draw) {
+    if (!impl_->ok()) {
+        return;
+    }
+    impl_->frame.emplace_back(ScreenSpriteCmd{draw, std::string(draw.sprite)});
+    impl_->screenSprite(draw);
 }
 
 void SdlWindow::endFrame() {

@@ -3,11 +3,13 @@
 #include <string>
 
 #include "platform/Component.h"
-#include "platform/SdlWindow.h"
+#include "platform/DrawTypes.h"
+#include "platform/UiRect.h"
 
 namespace tw {
 
-// Screen-space text element (logical pixels of the portrait canvas).
+// Screen-space text element (canvas pixels of the portrait canvas). Its position is relative to
+// its object's position, so a tween on the object moves the text.
 class TextLabel final : public Component {
 public:
     TextLabel(std::string initial, Vec2 screenPosition, int size)
@@ -21,6 +23,7 @@ public:
     TextAlign align = TextAlign::Center;
     bool bold = true;
     bool enabled = true;  // the element's own drawn flag
+    int layer = ui_layer::kHud;
 };
 
 }  // namespace tw

@@ -9,7 +9,7 @@
 #include "pickups/Owl1.h"
 #include "pickups/Owl2.h"
 #include "platform/Camera.h"
-#include "platform/FilledImage.h"
+#include "platform/UiImage.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"

@@ -19,7 +19,7 @@ class Notification_Manager;
 class Owl1;
 class Owl2;
 class TextLabel;
-class FilledImage;
+class UiImage;
 
 // Controls a run as a whole: display settings, the camera and background for the row width,
 // the owls' arrivals, the mission timer and the per-frame mission duties.
@@ -57,7 +57,7 @@ public:
     std::string mission_word_to_collect;
     std::vector<char> alphabets_of_word_to_collect;
     GameObject* timer_seconds_text = nullptr;
-    FilledImage* Timer_Gold_Line = nullptr;
+    UiImage* Timer_Gold_Line = nullptr;
     bool timer_ON = false;
     TextLabel* Target_Value_Text = nullptr;
     std::int32_t mission_id = 0;

@@ -99,8 +99,8 @@ void TestBall::onFrameTick(float /*dt*/) {
     const int half = input.screenWidth() / 2;
     for (const Touch& touch : input.touches()) {
         const int finger = touch.fingerId;
-        if (finger != 0 && finger != 1) {
-            continue;
+        if ((finger != 0 && finger != 1) || input.claimed(finger)) {
+            continue;  // other fingers, and touches the UI took, do not steer
         }
         // The touch at the list position equal to its finger number must have just begun.
         if (finger >= input.touchCount() || input.touch(finger).phase != TouchPhase::Began) {

@@ -1,4 +1,4 @@
-#include "platform/FilledImage.h"
+#include "platform/UiImage.h"
 #include "play/GameManager.h"
 #include "play/TestBall.h"
 #include "scenes/GameScene.h"
@@ -19,7 +19,7 @@ void buildScreens(Scene& scene, GameSceneParts& parts) {
     recordLabel.color = {255, 214, 90, 255};
 
     GameObject& notice = object(scene, "EndNotice", "Untagged", &canvas);
-    notice.addComponent<FilledImage>(Vec2{50, 330}, Vec2{440, 190}, Color{40, 30, 70, 150});
+    notice.addComponent<UiImage>("", UiRect{{50, 330}, {440, 190}}).color = {40, 30, 70, 150};
     auto& title = object(scene, "EndTitle", "Untagged", &notice)
                       .addComponent<TextLabel>("Game Over", Vec2{270, 400}, 60);
     title.color = {255, 255, 255, 255};

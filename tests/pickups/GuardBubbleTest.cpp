@@ -16,8 +16,7 @@ using test::GameHarness;
 
 int drawnEffects(GameHarness& game) {
     std::vector<SpriteDraw> sprites;
-    std::vector<TextDraw> texts;
-    game.scene().collectDraws(sprites, texts);
+    game.scene().collectDraws(sprites);
     int n = 0;
     for (const SpriteDraw& s : sprites) {
         n += s.sprite == "collect_effect" ? 1 : 0;

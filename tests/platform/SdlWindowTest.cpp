@@ -671,9 +671,9 @@ TEST_F(SdlWindowTest, FingersAreNumberedByArrivalReusingTheLowestFree) {
 TEST_F(SdlWindowTest, KeysMapToGameKeysAndRepeatsAreIgnored) {
     using Key = InputEvent::Key;
     const std::pair<SDL_Keycode, Key> cases[] = {
-        {SDLK_LEFT, Key::Left},   {SDLK_a, Key::Left},      {SDLK_RIGHT, Key::Right},
-        {SDLK_d, Key::Right},     {SDLK_ESCAPE, Key::Back}, {SDLK_AC_BACK, Key::Back},
-        {SDLK_SPACE, Key::Other},
+        {SDLK_LEFT, Key::Left},     {SDLK_a, Key::Left},         {SDLK_RIGHT, Key::Right},
+        {SDLK_d, Key::Right},       {SDLK_ESCAPE, Key::Back},    {SDLK_AC_BACK, Key::Back},
+        {SDLK_SPACE, Key::Confirm}, {SDLK_RETURN, Key::Confirm}, {SDLK_x, Key::Other},
     };
     auto window = open();
     drain(*window);
