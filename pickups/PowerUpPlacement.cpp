@@ -126,12 +126,12 @@ void PowerUpPlacement::onContactStay(Body2D& other) {
 
 Task SlowMotionPowerScript::slowmotion() {
     Time& time = scene().time();
-    if (time.timeScale != 1.0f) {
+    if (time.timeScale() != 1.0f) {
         co_return;
     }
-    time.timeScale = 0.25f;
+    time.setTimeScale(0.25f);
     co_await WaitSeconds{3.0f};
-    time.timeScale = 1.0f;
+    time.setTimeScale(1.0f);
 }
 
 }  // namespace tw

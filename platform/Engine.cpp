@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Scene.h"
 #include "platform/SdlWindow.h"
 
@@ -14,7 +16,18 @@ Engine::Engine(SettingsStore& store, AudioOut& audio, std::uint64_t seed, std::o
       diag_(diag),
       input_(kScreenWidth, kScreenHeight),
       random_(seed),
-      sounds_(sounds != nullptr ? *sounds : ownSounds_) {}
+      sounds_(sounds != nullptr ? *sounds : ownSounds_) {
+    time_.onChange([this](const Time& t) {
+        if (trace_.enabled()) {
+            trace_.line(nlohmann::json{{"event", "time"},
+                                       {"frame", t.frameCount()},
+                                       {"time_scale", t.timeScale()},
+                                       {"physics_step", t.fixedDeltaTime()},
+                                       {"paused", t.paused()}}
+                            .dump());
+        }
+    });
+}
 
 Engine::~Engine() = default;
 
@@ -37,6 +50,11 @@ void Engine::doLoad(const std::string& name) {
         return;
     }
     scene_.reset();  // the old scene goes first: nothing of it survives but the services
+    if (trace_.enabled()) {
+        trace_.line(
+            nlohmann::json{{"event", "scene"}, {"frame", time_.frameCount()}, {"name", name}}
+                .dump());
+    }
     Services services{time_,
                       input_,
                       random_,

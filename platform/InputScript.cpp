@@ -1,7 +1,7 @@
 #include "platform/InputScript.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 

@@ -13,8 +13,8 @@ namespace tw {
 //   <when>   a frame number (0 is the first frame) or game seconds with an "s" suffix (2.5s)
 //   <phase>  began | moved | stationary | ended | canceled
 //   <x> <y>  pixels on the 540x960 portrait canvas, from the top-left
-// Blank lines are ignored, and so is everything from a # to the end of its line. Each line adds one entry to the touch
-// list of the frame it names, exactly as a finger would.
+// Blank lines are ignored, and so is everything from a # to the end of its line. Each line adds one
+// entry to the touch list of the frame it names, exactly as a finger would.
 class InputScript {
 public:
     struct Line {

@@ -196,12 +196,12 @@ void Scene::frame(float realDelta) {
     runStarts();
     accumulator_ += time.deltaTime();
     int steps = 0;
-    while (time.fixedDeltaTime > 0.0f && accumulator_ + 1e-7 >= time.fixedDeltaTime) {
+    while (time.fixedDeltaTime() > 0.0f && accumulator_ + 1e-7 >= time.fixedDeltaTime()) {
         if (steps == kMaxPhysicsStepsPerFrame) {
             accumulator_ = 0.0;  // a slow frame must not make the next one slower
             break;
         }
-        const float dt = time.fixedDeltaTime;
+        const float dt = time.fixedDeltaTime();
         physicsStep(dt);
         accumulator_ -= dt;
         ++steps;
@@ -231,7 +231,7 @@ void Scene::frame(float realDelta) {
 }
 
 float Scene::interpolationAlpha() const {
-    const float step = services_.time.fixedDeltaTime;
+    const float step = services_.time.fixedDeltaTime();
     return step > 0.0f ? std::clamp(float(accumulator_ / step), 0.0f, 1.0f) : 0.0f;
 }
 

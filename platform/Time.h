@@ -1,16 +1,36 @@
 #pragma once
 
+#include <functional>
+
 namespace tw {
 
-// The clock of the running game. Game time is scaled (slow motion stretches it, 0 freezes
-// it); real time is not. The physics step is in game seconds.
+// The clock of the running game. Game time is scaled (slow motion stretches it, a pause
+// freezes it); real time is not. The physics step is in game seconds.
+//
+// The speed (time scale and physics step) and the pause are written only through the
+// setters here, so every change can be traced. A pause is a hold on top of the speed, not a
+// speed of its own: the end of slow motion does not unpause a paused game, and a resume goes
+// back to whatever speed the game had (half speed with its physics step while slow motion
+// still runs), never to full speed behind slow motion's back.
 class Time {
 public:
     static constexpr float kDefaultFixedStep = 0.02f;
     static constexpr float kTargetFrameRate = 60.0f;
 
-    float timeScale = 1.0f;
-    float fixedDeltaTime = kDefaultFixedStep;
+    // What the game loop runs at: 0 while paused, otherwise the speed's scale.
+    float timeScale() const { return paused_ ? 0.0f : scale_; }
+    float speed() const { return scale_; }
+    float fixedDeltaTime() const { return fixedStep_; }
+    bool paused() const { return paused_; }
+
+    void setTimeScale(float scale) { set(scale, fixedStep_, paused_); }
+    void setFixedDeltaTime(float step) { set(scale_, step, paused_); }
+    // Both at once, as slow motion and its end need them.
+    void setSpeed(float scale, float physicsStep) { set(scale, physicsStep, paused_); }
+    void setPaused(bool paused) { set(scale_, fixedStep_, paused); }
+    // Told after every change of the scale, the step or the pause.
+    void onChange(std::function<void(const Time&)> listener) { listener_ = std::move(listener); }
+
     int targetFrameRate = int(kTargetFrameRate);
     int qualityLevel = 1;  // one level of detail on desktop; kept for the phone port
 
@@ -23,13 +43,29 @@ public:
     // Called once per frame by the loop.
     void advance(float realDelta) {
         realDelta_ = realDelta;
-        deltaTime_ = realDelta * timeScale;
+        deltaTime_ = realDelta * timeScale();
         realTime_ += realDelta;
         gameTime_ += deltaTime_;
         ++frameCount_;
     }
 
 private:
+    void set(float scale, float step, bool paused) {
+        if (scale == scale_ && step == fixedStep_ && paused == paused_) {
+            return;
+        }
+        scale_ = scale;
+        fixedStep_ = step;
+        paused_ = paused;
+        if (listener_) {
+            listener_(*this);
+        }
+    }
+
+    float scale_ = 1.0f;
+    float fixedStep_ = kDefaultFixedStep;
+    bool paused_ = false;
+    std::function<void(const Time&)> listener_;
     double gameTime_ = 0.0;
     double realTime_ = 0.0;
     float deltaTime_ = 0.0f;

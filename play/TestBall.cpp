@@ -56,9 +56,7 @@ void TestBall::onLoad() {
 void TestBall::onStart() {
     balldead = false;
     testball = gameObject().getComponent<Body2D>();
-    Time& time = scene().time();
-    time.timeScale = 1.0f;
-    time.fixedDeltaTime = Time::kDefaultFixedStep * time.timeScale;
+    scene().time().setSpeed(1.0f, Time::kDefaultFixedStep);
     gameObject().setActive(true);
     testball->setVelocity({0.0f, 0.0f});
     if (missionMode() == kEndlessMode) {
@@ -346,7 +344,7 @@ void TestBall::gameOver() {
     if (!balldead) {
         traceEvent("game_over", deathCause_);
     }
-    scene().time().timeScale = 1.0f;
+    scene().time().setTimeScale(1.0f);
     balldead = true;
     if (missionMode() == kMissionModeOn) {
         guihandler->Mission_Failed_GUI();
@@ -369,13 +367,19 @@ Task TestBall::CharacterMagnet() {
 }
 
 Task TestBall::slowmotion() {
-    Time& time = scene().time();
-    time.timeScale = 0.5f;
-    time.fixedDeltaTime = Time::kDefaultFixedStep * time.timeScale;
+    // Game over hides the player and so ends this task in the middle of its wait. The end of
+    // slow motion runs however the task ends: otherwise the physics step stayed halved and a
+    // continued run counted its mission timer double.
+    struct EndSlowMotion {
+        TestBall& ball;
+        ~EndSlowMotion() {
+            ball.scene().time().setSpeed(1.0f, Time::kDefaultFixedStep);
+            ball.slowmotionactive = false;
+        }
+    };
+    scene().time().setSpeed(kSlowMotionScale, Time::kDefaultFixedStep * kSlowMotionScale);
+    const EndSlowMotion end{*this};
     co_await WaitRealSeconds{7.0f};
-    time.timeScale = 1.0f;
-    time.fixedDeltaTime = Time::kDefaultFixedStep;
-    slowmotionactive = false;
 }
 
 Task TestBall::newrecord() {

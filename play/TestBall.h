@@ -32,6 +32,7 @@ public:
     static constexpr float kBounceSpeed = 20.0f;
     static constexpr float kFastBounceSpeed = 22.0f;
     static constexpr int kGuardBubbleBounces = 5;
+    static constexpr float kSlowMotionScale = 0.5f;
 
     std::uint32_t hooks() const override { return kFrameTick | kPhysicsTick; }
     void onLoad() override;

@@ -237,7 +237,7 @@ TEST(Berries, MagnetPullsBerriesInAtAFixedStepPerFrameEvenInSlowMotion) {
     ASSERT_TRUE(game.runUntil([&] { return game.parts.boxBerries.front()->activeSelf(); }, 120))
         << "no berries laid out";
     ASSERT_TRUE(game.parts.magnetAura->activeSelf());
-    ASSERT_EQ(game.time().timeScale, 0.5f);
+    ASSERT_EQ(game.time().timeScale(), 0.5f);
     ASSERT_EQ(game.ball().Score, 0);
 
     std::vector<Flight> flights;
@@ -246,7 +246,7 @@ TEST(Berries, MagnetPullsBerriesInAtAFixedStepPerFrameEvenInSlowMotion) {
     }
     for (int frame = 0; frame < 120; ++frame) {
         game.frames(1);
-        ASSERT_EQ(game.time().timeScale, 0.5f);
+        ASSERT_EQ(game.time().timeScale(), 0.5f);
         for (Flight& f : flights) {
             Coin& coin = *f.berry->getComponent<Coin>();
             const Vec3 at = f.berry->position();

@@ -253,7 +253,7 @@ std::vector<std::string> play(const std::string& text, int frames, float timeSca
     if (script) {
         engine.setInputScript(std::move(*script));
     }
-    engine.time().timeScale = timeScale;
+    engine.time().setTimeScale(timeScale);
     std::vector<std::string> seen;
     for (int i = 0; i < frames; ++i) {
         engine.frame(1.0f / 64.0f);

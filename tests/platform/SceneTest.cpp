@@ -321,7 +321,7 @@ TEST(SceneHooks, FrameTicksGetTheScaledStepAndPhysicsRunsPerFixedStep) {
         std::vector<std::string> log;
         Probe& probe = rig.scene.createObject("P").addComponent<Probe>(log, "P");
         rig.scene.load();
-        rig.time.timeScale = c.timeScale;
+        rig.time.setTimeScale(c.timeScale);
         rig.frames(c.frames, c.frameDt);
 
         EXPECT_EQ(probe.frameTicks, c.frames);

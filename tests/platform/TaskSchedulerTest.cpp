@@ -107,7 +107,7 @@ TEST(TaskScheduler, WaitsCountGameOrRealTimeAsAsked) {
           Case{"real, slow motion", 0.5f, true, 0.5}, Case{"real, frozen", 0.0f, true, 0.5}}) {
         SCOPED_TRACE(c.name);
         Rig rig;
-        rig.time.timeScale = c.timeScale;
+        rig.time.setTimeScale(c.timeScale);
         std::vector<double> resumedAt;
         host(rig, "H").startTask(waitOnce(c.real, 0.5f, rig.time, resumedAt));
         rig.frames(160);  // 2.5 s of real time

@@ -162,14 +162,14 @@ TEST(Tweens, DurationsAreInGameTime) {
     Rig rig;
     GameObject& o = rig.at({0.0f, 0.0f, 0.0f});
     Tweens& tweens = rig.scene.tweens();
-    rig.time.timeScale = 0.0f;
+    rig.time.setTimeScale(0.0f);
     const Tweens::Id id = tweens.moveX(o, 1.0f, 0.5f);
     rig.frames(100);
     EXPECT_EQ(o.localPosition().x, 0.0f);
     EXPECT_TRUE(tweens.running(id));
 
     // Slow motion: half a second of game time takes a second of real time.
-    rig.time.timeScale = 0.5f;
+    rig.time.setTimeScale(0.5f);
     rig.frames(63);
     EXPECT_TRUE(tweens.running(id));
     rig.frames(1);

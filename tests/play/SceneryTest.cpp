@@ -59,7 +59,7 @@ TEST(Scenery, SlowMotionHalvesTheCloudsAndTheWindmill) {
             test::showAtPlayer(game, *game.parts.slowMotionPower);
         }
         game.frames(5);
-        ASSERT_EQ(game.time().timeScale, slow ? 0.5f : 1.0f);
+        ASSERT_EQ(game.time().timeScale(), slow ? 0.5f : 1.0f);
         const float front = frontOffset(game);
         const float back = backOffset(game);
         const float turn = game.parts.windmillFan->localRotation().z;

@@ -23,8 +23,8 @@ TEST(TimedEffects, SlowMotionHalvesGameTimeForSevenRealSecondsAndASecondPickupAd
 
     ASSERT_TRUE(test::collect(game, *game.parts.slowMotionPower));
     EXPECT_TRUE(ball.slowmotionactive);
-    EXPECT_FLOAT_EQ(time.timeScale, 0.5f);
-    EXPECT_FLOAT_EQ(time.fixedDeltaTime, 0.01f);
+    EXPECT_FLOAT_EQ(time.timeScale(), 0.5f);
+    EXPECT_FLOAT_EQ(time.fixedDeltaTime(), 0.01f);
     EXPECT_EQ(test::countClip(game.audio(), "powerUp"), 1);
     const double real0 = time.realTime();
     const double game0 = time.gameTime();
@@ -35,13 +35,47 @@ TEST(TimedEffects, SlowMotionHalvesGameTimeForSevenRealSecondsAndASecondPickupAd
 
     ASSERT_TRUE(game.runUntil([&] { return !ball.slowmotionactive; }, 60 * 10));
     EXPECT_NEAR(time.realTime() - real0, 7.0, kFrame) << "the first pickup's seven seconds end it";
-    EXPECT_FLOAT_EQ(time.timeScale, 1.0f);
-    EXPECT_FLOAT_EQ(time.fixedDeltaTime, 0.02f);
+    EXPECT_FLOAT_EQ(time.timeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(time.fixedDeltaTime(), 0.02f);
 
     game.seconds(4.0);  // past the end of the second pickup's task
     EXPECT_FALSE(ball.slowmotionactive);
-    EXPECT_FLOAT_EQ(time.timeScale, 1.0f);
-    EXPECT_FLOAT_EQ(time.fixedDeltaTime, 0.02f);
+    EXPECT_FLOAT_EQ(time.timeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(time.fixedDeltaTime(), 0.02f);
+}
+
+TEST(TimedEffects, ADeathInSlowMotionLeavesTheClockAtFullSpeed) {
+    GameHarness game(3);
+    game.frames(1);
+    Time& time = game.time();
+    ASSERT_TRUE(test::collect(game, *game.parts.slowMotionPower));
+    ASSERT_FLOAT_EQ(time.fixedDeltaTime(), 0.01f);
+    game.parts.bricks[1]->getComponent<Brick>()->ChangeBrick();  // falls into water
+    ASSERT_TRUE(game.runUntil([&] { return game.ball().balldead; }, 240));
+    EXPECT_FLOAT_EQ(time.timeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(time.fixedDeltaTime(), 0.02f) << "a halved step would double the mission timer";
+    EXPECT_FALSE(game.ball().slowmotionactive);
+}
+
+TEST(TimedEffects, APauseHoldsSlowMotionAndItsEndDoesNotUnpause) {
+    GameHarness game(3);
+    test::holdBeforePlay(game);
+    Time& time = game.time();
+    ASSERT_TRUE(test::collect(game, *game.parts.slowMotionPower));
+    time.setPaused(true);
+    EXPECT_FLOAT_EQ(time.timeScale(), 0.0f);
+    game.seconds(8.0);  // slow motion's seven real seconds run out while paused
+    EXPECT_FALSE(game.ball().slowmotionactive);
+    EXPECT_FLOAT_EQ(time.timeScale(), 0.0f) << "still paused";
+    time.setPaused(false);
+    EXPECT_FLOAT_EQ(time.timeScale(), 1.0f);
+
+    // Resumed within slow motion, the game goes on at half speed with the halved step.
+    ASSERT_TRUE(test::collect(game, *game.parts.slowMotionPower));
+    time.setPaused(true);
+    time.setPaused(false);
+    EXPECT_FLOAT_EQ(time.timeScale(), 0.5f);
+    EXPECT_FLOAT_EQ(time.fixedDeltaTime(), 0.01f);
 }
 
 TEST(TimedEffects, TheMagnetAuraHidesAfterFourSecondsOfGameTime) {
