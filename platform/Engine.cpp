@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/LocalAdService.h"
 #include "platform/Scene.h"
 #include "platform/SdlWindow.h"
 
@@ -17,6 +18,7 @@ Engine::Engine(SettingsStore& store, AudioOut& audio, std::uint64_t seed, std::o
       input_(kScreenWidth, kScreenHeight),
       random_(seed),
       sounds_(sounds != nullptr ? *sounds : ownSounds_) {
+    setAdSettings(AdSettings{});
     time_.onChange([this](const Time& t) {
         if (trace_.enabled()) {
             trace_.line(nlohmann::json{{"event", "time"},
@@ -30,6 +32,11 @@ Engine::Engine(SettingsStore& store, AudioOut& audio, std::uint64_t seed, std::o
 }
 
 Engine::~Engine() = default;
+
+void Engine::setAdSettings(const AdSettings& settings) {
+    ads_ = std::make_unique<LocalAdService>(settings, random_.seed(), time_, trace_, kScreenWidth,
+                                            kScreenHeight);
+}
 
 void Engine::registerScene(const std::string& name, SceneBuilder builder) {
     builders_[name] = std::move(builder);
@@ -62,6 +69,7 @@ void Engine::doLoad(const std::string& name) {
                       audio_,
                       sounds_,
                       trace_,
+                      *ads_,
                       [this](const std::string& n) { pendingLoad_ = n; },
                       [this] { quit_ = true; }};
     scene_ = std::make_unique<Scene>(name, std::move(services));
@@ -88,7 +96,12 @@ void Engine::frame(float realDelta) {
     if (input_.quitRequested()) {
         quit_ = true;
     }
-    if (scene_ != nullptr) {
+    // A full-screen ad takes the frame's touches and, while it is up, the game behind it
+    // stands still, as a phone app does behind an ad.
+    ads_->frame(realDelta, input_);
+    if (ads_->coversGame()) {
+        time_.advanceFrozen(realDelta);
+    } else if (scene_ != nullptr) {
         scene_->frame(realDelta);
     }
     if (pendingLoad_) {
@@ -98,6 +111,20 @@ void Engine::frame(float realDelta) {
     }
     if (window_ != nullptr) {
         draw();
+    }
+}
+
+void Engine::drawUi(const UiDraw& u) {
+    switch (u.kind) {
+        case UiDraw::Kind::Fill:
+            window_->drawRect(u.rect.topLeft, u.rect.size, u.color);
+            break;
+        case UiDraw::Kind::Sprite:
+            window_->drawScreenSprite(u);
+            break;
+        case UiDraw::Kind::Text:
+            window_->drawText(u.text);
+            break;
     }
 }
 
@@ -116,17 +143,12 @@ void Engine::draw() {
         window_->drawSprite(camera, s);
     }
     for (const auto& u : ui_) {
-        switch (u.kind) {
-            case UiDraw::Kind::Fill:
-                window_->drawRect(u.rect.topLeft, u.rect.size, u.color);
-                break;
-            case UiDraw::Kind::Sprite:
-                window_->drawScreenSprite(u);
-                break;
-            case UiDraw::Kind::Text:
-                window_->drawText(u.text);
-                break;
-        }
+        drawUi(u);
+    }
+    ui_.clear();
+    ads_->collectDraws(ui_);  // ads on top of everything
+    for (const auto& u : ui_) {
+        drawUi(u);
     }
     window_->endFrame();
 }

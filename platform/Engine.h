@@ -18,7 +18,9 @@
 
 namespace tw {
 
+class AdMediation;
 class AudioOut;
+struct AdSettings;
 class Scene;
 class SdlWindow;
 class SettingsStore;
@@ -49,6 +51,10 @@ public:
     // a place to add touches of one's own (an autopilot, a test).
     void setTouchSource(std::function<void(Engine&)> source) { touchSource_ = std::move(source); }
     Trace& trace() { return trace_; }
+    // The ad service every scene talks to: the local one, with these settings. Call before the
+    // first scene loads.
+    void setAdSettings(const AdSettings& settings);
+    AdMediation& ads() { return *ads_; }
 
     // One frame of `realDelta` seconds: input, the scene's hooks, a pending scene load, and
     // drawing when there is a window.
@@ -66,6 +72,7 @@ public:
 private:
     void doLoad(const std::string& name);
     void draw();
+    void drawUi(const UiDraw& u);
 
     SettingsStore& store_;
     AudioOut& audio_;
@@ -76,6 +83,7 @@ private:
     SoundBank ownSounds_;
     SoundBank& sounds_;
     Trace trace_;
+    std::unique_ptr<AdMediation> ads_;  // outlives every scene
     std::optional<InputScript> script_;
     std::function<void(Engine&)> touchSource_;
     SdlWindow* window_ = nullptr;

@@ -50,13 +50,20 @@ void Input::beginFrame() {
     injected_.clear();
     backPressed_ = false;
     confirmPressed_ = false;
+    claimedThisFrame_.clear();
 }
 
 void Input::setClaimed(int fingerId, bool claimed) {
     std::erase(claimed_, fingerId);
     if (claimed) {
         claimed_.push_back(fingerId);
+        claimedThisFrame_.push_back(fingerId);
     }
+}
+
+bool Input::claimedThisFrame(int fingerId) const {
+    return std::find(claimedThisFrame_.begin(), claimedThisFrame_.end(), fingerId) !=
+           claimedThisFrame_.end();
 }
 
 bool Input::claimed(int fingerId) const {

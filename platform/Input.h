@@ -54,6 +54,7 @@ public:
     // Fingers whose touch began on the UI: the game leaves them alone until they come up.
     void setClaimed(int fingerId, bool claimed);
     bool claimed(int fingerId) const;
+    bool claimedThisFrame(int fingerId) const;  // by whatever read the touches first
 
     const std::vector<Touch>& touches() const { return frame_; }
     int touchCount() const { return int(frame_.size()); }
@@ -81,6 +82,7 @@ private:
     bool backPressed_ = false;
     bool confirmPressed_ = false;
     std::vector<int> claimed_;
+    std::vector<int> claimedThisFrame_;
     bool quit_ = false;
     std::vector<Touch> injected_;
 };

@@ -16,6 +16,7 @@
 
 namespace tw {
 
+class AdMediation;
 class AudioOut;
 class Body2D;
 class Input;
@@ -34,6 +35,7 @@ struct Services {
     AudioOut& audio;
     SoundBank& sounds;
     Trace& trace;
+    AdMediation& ads;
     std::function<void(const std::string&)> requestSceneLoad;
     std::function<void()> requestQuit;
 };
@@ -68,6 +70,7 @@ public:
     AudioOut& audio() const { return services_.audio; }
     SoundBank& sounds() const { return services_.sounds; }
     Trace& trace() const { return services_.trace; }
+    AdMediation& ads() const { return services_.ads; }
     Tweens& tweens() { return tweens_; }
     TaskScheduler& tasks() { return tasks_; }
     PhysicsWorld& physics() { return physics_; }

@@ -49,6 +49,15 @@ public:
         ++frameCount_;
     }
 
+    // A frame in which the game does not run (a full-screen ad covers it): real time goes on,
+    // game time stands still.
+    void advanceFrozen(float realDelta) {
+        realDelta_ = realDelta;
+        deltaTime_ = 0.0f;
+        realTime_ += realDelta;
+        ++frameCount_;
+    }
+
 private:
     void set(float scale, float step, bool paused) {
         if (scale == scale_ && step == fixedStep_ && paused == paused_) {

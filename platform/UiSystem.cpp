@@ -96,6 +96,9 @@ const std::vector<UiButton*>& UiSystem::route(Input& input) {
     for (const Touch& touch : input.touches()) {
         const int finger = touch.fingerId;
         if (touch.phase == TouchPhase::Began) {
+            if (input.claimedThisFrame(finger)) {
+                continue;  // an ad above the UI took it
+            }
             if (UiButton* old = heldBy(finger)) {
                 old->pressedBy_ = -1;  // a finger that comes down again starts a new press
             }

@@ -5,6 +5,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Input.h"
+#include "platform/LocalAdService.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
@@ -33,7 +34,8 @@ struct SceneRig {
     SilentAudioOut audio;
     SoundBank sounds;
     Trace trace;
-    Scene scene{"test", Services{time, input, random, store, audio, sounds, trace,
+    LocalAdService ads{AdSettings{}, 1, time, trace, 540, 960};
+    Scene scene{"test", Services{time, input, random, store, audio, sounds, trace, ads,
                                  [](const std::string&) {}, [] {}}};
 };
 
