@@ -70,6 +70,8 @@ void Engine::doLoad(const std::string& name) {
                       sounds_,
                       trace_,
                       *ads_,
+                      analytics_,
+                      social_,
                       [this](const std::string& n) { pendingLoad_ = n; },
                       [this] { quit_ = true; }};
     scene_ = std::make_unique<Scene>(name, std::move(services));
@@ -99,6 +101,7 @@ void Engine::frame(float realDelta) {
     // A full-screen ad takes the frame's touches and, while it is up, the game behind it
     // stands still, as a phone app does behind an ad.
     ads_->frame(realDelta, input_);
+    social_.frame();
     if (ads_->coversGame()) {
         time_.advanceFrozen(realDelta);
     } else if (scene_ != nullptr) {

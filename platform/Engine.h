@@ -11,6 +11,8 @@
 #include "platform/DrawTypes.h"
 #include "platform/Input.h"
 #include "platform/InputScript.h"
+#include "platform/LocalAnalytics.h"
+#include "platform/LocalSocialAnalytics.h"
 #include "platform/Random.h"
 #include "platform/SoundBank.h"
 #include "platform/Time.h"
@@ -55,6 +57,8 @@ public:
     // first scene loads.
     void setAdSettings(const AdSettings& settings);
     AdMediation& ads() { return *ads_; }
+    LocalAnalytics& analytics() { return analytics_; }
+    LocalSocialAnalytics& social() { return social_; }
 
     // One frame of `realDelta` seconds: input, the scene's hooks, a pending scene load, and
     // drawing when there is a window.
@@ -83,7 +87,9 @@ private:
     SoundBank ownSounds_;
     SoundBank& sounds_;
     Trace trace_;
-    std::unique_ptr<AdMediation> ads_;  // outlives every scene
+    std::unique_ptr<AdMediation> ads_;  // outlives every scene, as the analytics do
+    LocalAnalytics analytics_{time_, trace_};
+    LocalSocialAnalytics social_{time_, trace_};
     std::optional<InputScript> script_;
     std::function<void(Engine&)> touchSource_;
     SdlWindow* window_ = nullptr;

@@ -17,6 +17,8 @@
 namespace tw {
 
 class AdMediation;
+class AnalyticsService;
+class SocialAnalytics;
 class AudioOut;
 class Body2D;
 class Input;
@@ -36,6 +38,8 @@ struct Services {
     SoundBank& sounds;
     Trace& trace;
     AdMediation& ads;
+    AnalyticsService& analytics;
+    SocialAnalytics& social;
     std::function<void(const std::string&)> requestSceneLoad;
     std::function<void()> requestQuit;
 };
@@ -71,6 +75,8 @@ public:
     SoundBank& sounds() const { return services_.sounds; }
     Trace& trace() const { return services_.trace; }
     AdMediation& ads() const { return services_.ads; }
+    AnalyticsService& analytics() const { return services_.analytics; }
+    SocialAnalytics& social() const { return services_.social; }
     Tweens& tweens() { return tweens_; }
     TaskScheduler& tasks() { return tasks_; }
     PhysicsWorld& physics() { return physics_; }

@@ -6,6 +6,8 @@
 #include "platform/Audio.h"
 #include "platform/Input.h"
 #include "platform/LocalAdService.h"
+#include "platform/LocalAnalytics.h"
+#include "platform/LocalSocialAnalytics.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
@@ -35,8 +37,10 @@ struct SceneRig {
     SoundBank sounds;
     Trace trace;
     LocalAdService ads{AdSettings{}, 1, time, trace, 540, 960};
-    Scene scene{"test", Services{time, input, random, store, audio, sounds, trace, ads,
-                                 [](const std::string&) {}, [] {}}};
+    LocalAnalytics analytics{time, trace};
+    LocalSocialAnalytics social{time, trace};
+    Scene scene{"test", Services{time, input, random, store, audio, sounds, trace, ads, analytics,
+                                 social, [](const std::string&) {}, [] {}}};
 };
 
 }  // namespace tw::test
