@@ -15,6 +15,7 @@
 #include "platform/SdlWindow.h"
 #include "platform/SettingsStore.h"
 #include "scenes/GameScene.h"
+#include "scenes/MenuScene.h"
 
 namespace tw {
 
@@ -38,12 +39,12 @@ std::filesystem::path findAssets() {
 }  // namespace
 
 void registerGameScenes(Engine& engine) {
+    engine.registerScene(kMenuSceneName, [](Scene& scene) { buildMenuScene(scene); });
     engine.registerScene(kGameSceneName, [](Scene& scene) { buildGameScene(scene); });
 }
 
 void startGame(Engine& engine) {
-    // The menu comes with the screens; until then the game opens straight into play.
-    engine.loadScene(kGameSceneName);
+    engine.loadScene(kMenuSceneName);
 }
 
 int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag) {

@@ -9,24 +9,55 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Scene.h"
+#include "platform/UiButton.h"
 #include "play/TestBall.h"
 
 namespace tw {
 
 namespace {
+
+// The buttons it presses when they are up and answer: endless play from the menu, play an
+// introduction page, go on to the next level, play again.
+constexpr const char* kPressable[] = {"Endless_Button", "Tap_To_Play_1",       "Tap_To_Play_2",
+                                      "Tap_To_Play_3",  "Tap_To_Play_4",       "Tap_To_Play_5",
+                                      "Tap_To_Play_6",  "Mission_Next_Button", "Retry_Button"};
+
+bool shown(const GameObject* o) {
+    return o != nullptr && o->activeInHierarchy();
+}
+
+}  // namespace
+
+void Autopilot::look(Scene& scene) {
+    view_ = View{};
+    if (GameObject* player = scene.findAny("TestBall")) {
+        view_.ball = player->getComponent<TestBall>();
+    }
+    for (int i = 0; i < 9; ++i) {
+        view_.bricks[std::size_t(i)] = scene.findAny("Brick" + std::to_string(i + 1));
+    }
+    view_.signals = {scene.findAny("AttackSignal1"), scene.findAny("AttackSignal2")};
+    view_.owls = {scene.findAny("Owl1"), scene.findAny("Owl2")};
+    for (const char* name : kPressable) {
+        if (GameObject* o = scene.findAny(name)) {
+            if (UiButton* b = o->getComponent<UiButton>()) {
+                view_.toPress.push_back(b);
+            }
+        }
+    }
+}
+
 // How dangerous a lane is because of the owls: a warning marks the lane of a coming dive, an
 // owl low over the row is diving, and an owl hovering above a lane may dive there next.
-int owlDanger(Scene& scene, int lane) {
+int Autopilot::owlDanger(int lane) const {
     int danger = 0;
-    for (const char* name : {"AttackSignal1", "AttackSignal2"}) {
-        const GameObject* signal = scene.find(name);
-        if (signal != nullptr && std::lround(signal->position().x) + 4 == lane) {
+    for (const GameObject* signal : view_.signals) {
+        if (shown(signal) && std::lround(signal->position().x) + 4 == lane) {
             danger += 20;
         }
     }
-    for (const char* name : {"Owl1", "Owl2"}) {
-        const GameObject* owl = scene.find(name);
-        if (owl == nullptr) {
+    for (const GameObject* owl : view_.owls) {
+        if (!shown(owl)) {
             continue;
         }
         const float dx = std::fabs(owl->position().x - float(lane - 4));
@@ -36,34 +67,59 @@ int owlDanger(Scene& scene, int lane) {
     }
     return danger;
 }
-}  // namespace
+
+// A press is a finger down on the button's centre and up again in the next frame.
+bool Autopilot::pressButton(Engine& engine) {
+    Input& input = engine.input();
+    if (holding_ != nullptr) {
+        input.inject({0, TouchPhase::Ended, holding_->canvasRect().center()});
+        holding_ = nullptr;
+        return true;
+    }
+    for (UiButton* b : view_.toPress) {
+        if (b->responsive && shown(&b->gameObject())) {
+            input.inject({0, TouchPhase::Began, b->canvasRect().center()});
+            holding_ = b;
+            ++presses_;
+            return true;
+        }
+    }
+    return false;
+}
 
 void Autopilot::beforeFrame(Engine& engine) {
     Scene* scene = engine.scene();
     if (scene == nullptr) {
         return;
     }
-    const TestBall* ball = TestBall::find(*scene);
-    if (ball == nullptr || !ball->moveable) {
+    if (view_.load != engine.sceneLoads()) {
+        look(*scene);
+        view_.load = engine.sceneLoads();
+        holding_ = nullptr;
+    }
+    if (pressButton(engine)) {
+        return;
+    }
+    const TestBall* ball = view_.ball;
+    if (ball == nullptr || !ball->moveable || !shown(&ball->gameObject())) {
         return;
     }
     // Solid bricks by lane, where they stand now (a swap in flight counts where it is).
     int best = -1;
     int bestCost = 1000;
-    for (int i = 1; i <= 9; ++i) {
-        const GameObject* brick = scene->find("Brick" + std::to_string(i));
-        if (brick == nullptr) {
+    for (const GameObject* brick : view_.bricks) {
+        if (!shown(brick)) {
             continue;
         }
         const GameObject* solid = brick->child(0);
-        if (solid == nullptr || !solid->activeInHierarchy()) {
+        if (!shown(solid)) {
             continue;
         }
         const int lane = int(std::lround(brick->position().x)) + 4;
         if (lane < ball->leftLane || lane > ball->RightLane) {
             continue;
         }
-        const int cost = std::abs(lane - ball->m_CurrentLane) * 2 + owlDanger(*scene, lane);
+        const int cost = std::abs(lane - ball->m_CurrentLane) * 2 + owlDanger(lane);
         if (cost < bestCost) {
             bestCost = cost;
             best = lane;

@@ -1,20 +1,47 @@
 #pragma once
 
+#include <array>
+#include <string>
+#include <vector>
+
 namespace tw {
 
 class Engine;
+class GameObject;
+class Scene;
+class TestBall;
+class UiButton;
 
 // Plays the game by itself through the touch list, as a player would: it steers the
-// character towards the nearest solid brick and away from an owl's warning. Used by the
-// headless --autoplay runs, the benchmarks and long scenario tests.
+// character towards the nearest solid brick and away from an owl's warning, taps through an
+// introduction page, and presses retry (or next level) once the end screen offers it, so a
+// long run is many runs. Used by the headless --autoplay runs, the benchmarks and long
+// scenario tests.
 class Autopilot {
 public:
-    // Adds at most one tap to the frame's touches; hand it to Engine::setTouchSource.
+    // Adds at most one touch to the frame's touches; hand it to Engine::setTouchSource.
     void beforeFrame(Engine& engine);
     int taps() const { return taps_; }
+    int presses() const { return presses_; }
 
 private:
+    // What it looks at, found once per scene rather than by name every frame.
+    struct View {
+        long long load = -1;  // the engine's scene load it was taken from
+        TestBall* ball = nullptr;
+        std::array<const GameObject*, 9> bricks{};
+        std::array<const GameObject*, 2> signals{};
+        std::array<const GameObject*, 2> owls{};
+        std::vector<UiButton*> toPress;  // in order of preference
+    };
+    void look(Scene& scene);
+    bool pressButton(Engine& engine);
+    int owlDanger(int lane) const;
+
+    View view_;
+    UiButton* holding_ = nullptr;  // pressed last frame, released this one
     int taps_ = 0;
+    int presses_ = 0;
 };
 
 }  // namespace tw

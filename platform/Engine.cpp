@@ -72,9 +72,11 @@ void Engine::doLoad(const std::string& name) {
                       *ads_,
                       analytics_,
                       social_,
+                      diag_,
                       [this](const std::string& n) { pendingLoad_ = n; },
                       [this] { quit_ = true; }};
     scene_ = std::make_unique<Scene>(name, std::move(services));
+    ++sceneLoads_;
     it->second(*scene_);
     scene_->load();
 }

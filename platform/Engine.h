@@ -66,6 +66,8 @@ public:
     bool quitRequested() const { return quit_; }
 
     Scene* scene() { return scene_.get(); }
+    // Counts scene loads: a new scene may reuse the old one's address.
+    long long sceneLoads() const { return sceneLoads_; }
     Time& time() { return time_; }
     Input& input() { return input_; }
     Random& random() { return random_; }
@@ -97,6 +99,7 @@ private:
     std::unique_ptr<Scene> scene_;
     std::optional<std::string> pendingLoad_;
     bool quit_ = false;
+    long long sceneLoads_ = 0;
     std::vector<InputEvent> events_;
     std::vector<SpriteDraw> sprites_;  // draw lists, reused from frame to frame
     std::vector<UiDraw> ui_;

@@ -94,6 +94,17 @@ void Scene::destroy(GameObject& object) {
     }
 }
 
+GameObject* Scene::findAny(std::string_view name) const {
+    GameObject* best = nullptr;
+    const auto [first, last] = byName_.equal_range(std::string(name));
+    for (auto it = first; it != last; ++it) {
+        if (best == nullptr || it->second->id() < best->id()) {
+            best = it->second;
+        }
+    }
+    return best;
+}
+
 GameObject* Scene::find(std::string_view name) const {
     GameObject* best = nullptr;
     auto [first, last] = byName_.equal_range(std::string(name));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,6 +41,7 @@ struct Services {
     AdMediation& ads;
     AnalyticsService& analytics;
     SocialAnalytics& social;
+    std::ostream& diag;  // the diagnostic log
     std::function<void(const std::string&)> requestSceneLoad;
     std::function<void()> requestQuit;
 };
@@ -66,6 +68,8 @@ public:
     void destroy(GameObject& object);
     // The first active object with that name, in creation order.
     GameObject* find(std::string_view name) const;
+    // The first object with that name, shown or not.
+    GameObject* findAny(std::string_view name) const;
 
     Time& time() const { return services_.time; }
     Input& input() const { return services_.input; }
@@ -77,6 +81,7 @@ public:
     AdMediation& ads() const { return services_.ads; }
     AnalyticsService& analytics() const { return services_.analytics; }
     SocialAnalytics& social() const { return services_.social; }
+    std::ostream& diag() const { return services_.diag; }
     Tweens& tweens() { return tweens_; }
     TaskScheduler& tasks() { return tasks_; }
     PhysicsWorld& physics() { return physics_; }

@@ -355,6 +355,15 @@ void TestBall::gameOver() {
     gameObject().setPosition(kGameOverPosition);
 }
 
+void TestBall::Mission_Complete_Condition() {
+    moveable = false;
+    const bool narrow = leftLane == 2 || leftLane == 3;
+    gameObject().setLocalScale(narrow ? Vec3{0.4f, 0.4f, 1.27f} : Vec3{0.5f, 0.5f, 1.27f});
+    const float y = narrow ? 2.3f : leftLane == 1 ? 4.6f : 7.5f;
+    scene().tweens().move(gameObject(), {0.0f, y, 0.0f}, 1.0f);
+    testball->setType(BodyType::Static);
+}
+
 Task TestBall::bonusround() {
     coinHandler->bonusround();
     co_await WaitSeconds{2.0f};

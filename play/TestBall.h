@@ -46,6 +46,8 @@ public:
     void SpwanBricks(std::int32_t varx);
     void forceonball(std::int32_t bouncecount);
     void gameOver();
+    // The won-mission pose: the bird stops taking touches and floats up to the middle.
+    void Mission_Complete_Condition();
     void sethighscore();
     Task slowmotion();
     Task bonusround();

@@ -7,6 +7,7 @@
 
 namespace tw {
 
+class Ad_Manager;
 class Alphabet_Spawner;
 class Analytics_Manager;
 class BackGroundCloudMover;
@@ -21,6 +22,7 @@ class CoinHandler;
 class CoinMagnetController;
 class CoinMagnetSpawner;
 class GUIHandler;
+class GameCompleteState_Script;
 class GameManager;
 class GameObject;
 class GuardBubble;
@@ -69,6 +71,8 @@ struct GameSceneParts {
     Sound_Manager* sound = nullptr;
     GUIHandler* gui = nullptr;
     ButtonHandler* buttons = nullptr;
+    Ad_Manager* ads = nullptr;
+    GameCompleteState_Script* gameComplete = nullptr;
     Analytics_Manager* analytics = nullptr;
     Notification_Manager* notifications = nullptr;
     Alphabet_Spawner* letters = nullptr;

@@ -1,46 +1,353 @@
+#include <string>
+
+#include "pickups/CoinHandler.h"
+#include "platform/UiAnimator.h"
+#include "platform/UiButton.h"
 #include "platform/UiImage.h"
+#include "platform/UiPanel.h"
 #include "play/GameManager.h"
 #include "play/TestBall.h"
 #include "scenes/GameScene.h"
 #include "scenes/SceneKit.h"
+#include "scenes/UiKit.h"
 #include "screens/ButtonHandler.h"
 #include "screens/GUIHandler.h"
+#include "screens/GameCompleteState_Script.h"
+#include "services/Ad_Manager.h"
+#include "services/Social_Manager.h"
 
 namespace tw {
 
+namespace {
+
+using namespace ui;
+
+// Draw layers of the screens, back to front (over the play field).
+constexpr int kHud = ui_layer::kHud;
+constexpr int kHint = ui_layer::kHud + 10;
+constexpr int kClouds = ui_layer::kHud + 50;
+constexpr int kConfetti = ui_layer::kPanels - 1;
+constexpr int kEndPanel = ui_layer::kPanels;
+constexpr int kCongrats = ui_layer::kPanels + 5;
+constexpr int kIntro = ui_layer::kPanels + 10;
+constexpr int kBackdrop = ui_layer::kPanels + 15;
+constexpr int kPausePanels = ui_layer::kPanels + 20;
+constexpr int kAdBreakBackdrop = ui_layer::kPanels + 25;
+constexpr int kAdBreak = ui_layer::kPanels + 30;
+
+struct IntroPage {
+    const char* object;
+    const char* title;
+    const char* line1;
+    const char* line2;
+    const char* picture;
+};
+
+constexpr IntroPage kIntroPages[] = {
+    {"Mission_Collect_Berries_Screen", "Collect Berries", "Catch berries as you bounce.",
+     "Reach the target to win.", "ui_intro_berries"},
+    {"Mission_Survive_Screen", "Survive", "Stay on the solid bricks", "until the time runs out.",
+     "ui_intro_survive"},
+    {"Mission_Collect_Berries_In_Time_Screen", "Berries in Time", "Collect the target",
+     "before the time runs out.", "ui_intro_time"},
+    {"Mission_Collect_Letter_Screen", "Collect Letters", "Pick up every letter",
+     "of the word shown.", "ui_intro_letters"},
+    {"Mission_Collect_Berries_With_Magnet_Screen", "Magnet Berries", "Only berries the magnet",
+     "pulls in count. Grab it!", "ui_intro_magnet"},
+    {"Endless_Mode_Screen", "Endless", "Bounce as long as you can.",
+     "Every berry counts to your best.", "ui_intro_endless"},
+};
+
+}  // namespace
+
 void buildScreens(Scene& scene, GameSceneParts& parts) {
     using namespace kit;
+    Kit k{scene};
     GameObject& canvas = object(scene, "Canvas");
-    GameObject& score = object(scene, "ScoreText", "Untagged", &canvas);
-    auto& scoreLabel = score.addComponent<TextLabel>("0", Vec2{270, 90}, 64);
-    scoreLabel.color = {255, 244, 214, 255};
-    GameObject& record = object(scene, "NewRecord", "Untagged", &canvas);
-    auto& recordLabel = record.addComponent<TextLabel>("New Record!", Vec2{270, 170}, 40);
-    recordLabel.color = {255, 214, 90, 255};
-
-    GameObject& notice = object(scene, "EndNotice", "Untagged", &canvas);
-    notice.addComponent<UiImage>("", UiRect{{50, 330}, {440, 190}}).color = {40, 30, 70, 150};
-    auto& title = object(scene, "EndTitle", "Untagged", &notice)
-                      .addComponent<TextLabel>("Game Over", Vec2{270, 400}, 60);
-    title.color = {255, 255, 255, 255};
-    auto& detail = object(scene, "EndDetail", "Untagged", &notice)
-                       .addComponent<TextLabel>("", Vec2{270, 470}, 32);
-    detail.color = {255, 240, 200, 255};
-
-    auto& gui = object(scene, "GUIHandler").addComponent<GUIHandler>();
-    gui.endNotice = &notice;
-    gui.endTitle = &title;
-    gui.endDetail = &detail;
-    parts.gui = &gui;
-
     auto& buttons = canvas.addComponent<ButtonHandler>();
-    buttons.testball = parts.testBall;
+    auto& gui = object(scene, "GUIHandler").addComponent<GUIHandler>();
+    auto& state = object(scene, "GameCompleteState").addComponent<GameCompleteState_Script>();
+    auto& ads = object(scene, "Ad_Manager").addComponent<Ad_Manager>();
+    auto& social = object(scene, "Social_Manager").addComponent<Social_Manager>();
+    parts.gui = &gui;
     parts.buttons = &buttons;
+    parts.ads = &ads;
+    parts.gameComplete = &state;
 
-    parts.testBall->guihandler = &gui;
-    parts.testBall->ScoreText = &scoreLabel;
-    parts.testBall->NewRecord = &record;
+    // The heads-up display, under the in-play overlay; the banner strip, when there is one,
+    // sits above it at the top of the canvas.
+    GameObject& hud = k.node("On_Screen_Display", &canvas);
+    UiButton& pause = k.button(
+        "Pause_Button", &hud, {{432, 88}, {84, 84}}, "Paused_Button",
+        [&buttons] { buttons.Paused_Button(); }, kHud);
+    k.image(pause.gameObject(), "ui_button_round", {{432, 88}, {84, 84}}, kHud);
+    k.image(pause.gameObject(), "ui_icon_pause", {{436, 92}, {76, 76}}, kHud);
+    UiImage& berryIcon =
+        k.image(k.node("Fish_Gui_Display", &hud), "ui_icon_berry", {{28, 96}, {60, 60}}, kHud);
+    TextLabel& score = k.label(k.node("ScoreText", &hud), "0", {96, 98}, 52, kHud, TextAlign::Left);
+    score.color = {255, 244, 214, 255};
+
+    GameObject& target = k.node("Target_Display_Panel", &hud);
+    k.image(target, "ui_target_panel", {{170, 90}, {200, 80}}, kHud);
+    k.label(target, "Target", {270, 96}, 22, kHud).color = {255, 255, 255, 255};
+    TextLabel& targetValue =
+        k.label(k.node("Target_Value_Text", &target), "0", {270, 120}, 36, kHud);
+
+    GameObject& timer = k.node("Timer_Panel", &hud);
+    k.image(timer, "ui_icon_clock", {{28, 186}, {56, 56}}, kHud);
+    k.image(timer, "ui_bar_back", {{94, 196}, {330, 36}}, kHud);
+    UiImage& goldLine =
+        k.image(k.node("Timer_Gold_Line", &timer), "ui_bar_gold", {{94, 196}, {330, 36}}, kHud);
+    GameObject& seconds = k.node("Timer_Seconds_Text", &timer);
+    k.label(seconds, "", {476, 196}, 30, kHud);
+
+    GameObject& word = k.node("Word_To_Collect_Panel", &hud);
+    for (int i = 0; i < 8; ++i) {
+        GameObject& slot = k.node("Word_Slot" + std::to_string(i + 1), &word);
+        k.image(slot, "ui_word_slot", {{25.0f + float(i) * 62.0f, 186}, {56, 64}}, kHud);
+    }
+
+    GameObject& record = object(scene, "NewRecord", "Untagged", &canvas);
+    k.image(record, "ui_new_record", {{110, 260}, {320, 80}}, kHud);
+    k.label(record, "New Record!", {270, 278}, 36, kHud).color = {255, 236, 150, 255};
+
+    // The how-to-play hint.
+    GameObject& hint = k.node("Intro_Pannel", &canvas);
+    k.image(hint, "ui_hint_tap", {{30, 620}, {480, 200}}, kHint);
+    k.label(hint, "Tap left or right to change lanes", {270, 830}, 26, kHint);
+
+    // The four cover clouds hide the play field when the scene opens.
+    GameObject* clouds[4] = {};
+    const Vec3 cloudAt[4] = {{210, -60, 0}, {-290, -60, 0}, {-290, 420, 0}, {210, 420, 0}};
+    for (int i = 0; i < 4; ++i) {
+        GameObject& c = k.node("Cloud" + std::to_string(i + 1) + "_Panel", &canvas);
+        c.setLocalPosition(cloudAt[i]);
+        k.image(c, "ui_cloud_cover_" + std::to_string(i + 1), {{0, 0}, {620, 560}}, kClouds);
+        clouds[i] = &c;
+    }
+
+    GameObject& confetti = k.node("Confetti", &canvas);
+    k.image(confetti, "ui_confetti", {{0, 0}, {540, 960}}, kConfetti);
+
+    // The end-of-run panel: headline, score and best, the retry countdown and three groups of
+    // buttons (won, lost, the continue offer).
+    GameObject& end =
+        k.panel("Mission_Finished_GUI_Panel", &canvas, {{0, 0}, {540, 960}}, true, kEndPanel);
+    k.image(end, "ui_panel", {{50, 200}, {440, 560}}, kEndPanel);
+    k.image(end, "ui_ribbon", {{70, 160}, {400, 96}}, kEndPanel);
+    TextLabel& headline = k.label(end, "", {270, 182}, 40, kEndPanel);
+    GameObject& scoreHolder = k.node("End_ScoreText_display", &end);
+    k.label(scoreHolder, "Game Over", {270, 182}, 44, kEndPanel);
+    k.darkLabel(scoreHolder, "Score", {170, 290}, 28, kEndPanel);
+    TextLabel& endScore =
+        k.darkLabel(k.node("End_ScoreText", &scoreHolder), "0", {170, 330}, 56, kEndPanel);
+    GameObject& bestHolder = k.node("HighScoreText_display", &end);
+    k.darkLabel(bestHolder, "Best", {370, 290}, 28, kEndPanel);
+    TextLabel& best =
+        k.darkLabel(k.node("HighScoreText", &bestHolder), "0", {370, 330}, 56, kEndPanel);
+    TextLabel& countdown = k.label(k.node("Count_Down_Text", &end), "3", {270, 548}, 80, kEndPanel);
+
+    GameObject& offer = k.panel("Continue_Offer", &end, {{150, 420}, {240, 88}}, false, kEndPanel);
+    UiButton& cont = k.bigButton(
+        "Continue_Button", &offer, {150, 420}, "ui_button_blue", "ui_icon_video", "Continue",
+        "Continue_Game_Function", [&buttons] { buttons.Continue_Game_Function(); }, kEndPanel);
+    k.panelOf(offer).defaultButton = &cont;
+
+    GameObject& won =
+        k.panel("Finish_Buttons_Won", &end, {{150, 540}, {240, 200}}, false, kEndPanel);
+    UiButton& next = k.bigButton(
+        "Mission_Next_Button", &won, {150, 540}, "ui_button_green", "ui_icon_next", "Next",
+        "Mission_Next_Button", [&buttons] { buttons.Mission_Next_Button(); }, kEndPanel);
+    k.panelOf(won).defaultButton = &next;
+    k.bigButton(
+        "Home_Button_Won", &won, {150, 648}, "ui_button_orange", "ui_icon_home", "Home",
+        "homeButtonforscene2", [&buttons] { buttons.homeButtonforscene2(); }, kEndPanel);
+
+    GameObject& lost =
+        k.panel("Finish_Buttons_Lost", &end, {{150, 540}, {240, 200}}, false, kEndPanel);
+    UiButton& retry = k.bigButton(
+        "Retry_Button", &lost, {150, 540}, "ui_button_green", "ui_icon_retry", "Retry",
+        "replayButton", [&buttons] { buttons.replayButton(); }, kEndPanel);
+    k.panelOf(lost).defaultButton = &retry;
+    k.bigButton(
+        "Home_Button_Lost", &lost, {150, 648}, "ui_button_orange", "ui_icon_home", "Home",
+        "homeButtonforscene2", [&buttons] { buttons.homeButtonforscene2(); }, kEndPanel);
+
+    // The settings corner of the end screens: a gear that slides out the exit button.
+    GameObject& settings = k.node("Settings_Pannel", &canvas);
+    UiButton& gear = k.roundButton(
+        "Settings_Button", &settings, {28, 88}, "ui_icon_settings", "Display_Settings_inner_pannel",
+        [&buttons] { buttons.Display_Settings_inner_pannel(); }, kEndPanel + 1);
+    GameObject& inner = k.node("Settings_Pannel_Inner", &settings);
+    k.roundButton(
+        "Exit_Button", &inner, {28, 184}, "ui_icon_exit", "ExitGame",
+        [&buttons] { buttons.ExitGame(); }, kEndPanel + 1);
+    auto& animator = settings.addComponent<UiAnimator>();
+    animator.bind("Settings_Trigger", [&scene, &inner] {
+        // The exit button drops in from under the gear.
+        inner.setLocalPosition({0, -40, 0});
+        scene.tweens().moveY(inner, 0.0f, 0.25f);
+    });
+
+    GameObject& congrats = k.node("Congrats_Screen", &canvas);
+    k.image(congrats, "ui_congrats", {{30, 10}, {480, 420}}, kCongrats);
+    k.label(congrats, "Every mission done!", {270, 400}, 34, kCongrats);
+
+    // The introduction pages, one per mission kind and one for endless play.
+    GameObject& intro =
+        k.panel("Mission_Detail_Screen_Panel", &canvas, {{0, 0}, {540, 960}}, true, kIntro);
+    GameObject* pages[6] = {};
+    for (int i = 0; i < 6; ++i) {
+        const IntroPage& p = kIntroPages[i];
+        GameObject& page = k.panel(p.object, &intro, {{30, 140}, {480, 640}}, false, kIntro);
+        k.image(page, "ui_intro_card", {{30, 140}, {480, 640}}, kIntro);
+        k.darkLabel(page, p.title, {270, 180}, 48, kIntro);
+        k.image(page, p.picture, {{150, 260}, {240, 200}}, kIntro);
+        k.darkLabel(page, p.line1, {270, 490}, 28, kIntro);
+        k.darkLabel(page, p.line2, {270, 530}, 28, kIntro);
+        UiButton& play = k.bigButton(
+            std::string("Tap_To_Play_") + std::to_string(i + 1), &page, {150, 620},
+            "ui_button_green", "ui_icon_play", "Play", "Tap_to_Play_ingame",
+            [&buttons] { buttons.Tap_to_Play_ingame(); }, kIntro);
+        k.panelOf(page).defaultButton = &play;
+        page.setActive(false);
+        pages[i] = &page;
+    }
+
+    // Pause and quit, over a backdrop that dims the game.
+    k.panel("Back_Pannel", &canvas, {{0, 0}, {540, 960}}, true, kBackdrop);
+    GameObject& pausePanel =
+        k.panel("Pause_Pannel", &canvas, {{50, 330}, {440, 300}}, false, kPausePanels);
+    k.image(pausePanel, "ui_panel_small", {{50, 330}, {440, 300}}, kPausePanels);
+    k.darkLabel(pausePanel, "Paused", {270, 370}, 48, kPausePanels);
+    UiButton& resume = k.bigButton(
+        "Resume_Button", &pausePanel, {150, 480}, "ui_button_green", "ui_icon_play", "Resume",
+        "Resume_Button_Function", [&buttons] { buttons.Resume_Button_Function(); }, kPausePanels);
+    k.panelOf(pausePanel).defaultButton = &resume;
+
+    GameObject& quitPanel =
+        k.panel("Quit_Pannel", &canvas, {{50, 330}, {440, 300}}, false, kPausePanels);
+    k.image(quitPanel, "ui_panel_small", {{50, 330}, {440, 300}}, kPausePanels);
+    k.darkLabel(quitPanel, "Leave this run?", {270, 380}, 40, kPausePanels);
+    k.bigButton(
+        "Yes_Button", &quitPanel, {66, 490}, "ui_button_green", nullptr, "Yes", "Yes_Button",
+        [&buttons] { buttons.Yes_Button(); }, kPausePanels, 196);
+    UiButton& no = k.bigButton(
+        "No_Button", &quitPanel, {278, 490}, "ui_button_orange", nullptr, "No", "No_Button",
+        [&buttons] { buttons.No_Button(); }, kPausePanels, 196);
+    k.panelOf(quitPanel).defaultButton = &no;
+
+    // The ad break, while a rewarded video is on its way.
+    GameObject& adBreakBack =
+        k.panel("Ad_Break_Back_Pannel", &canvas, {{0, 0}, {540, 960}}, true, kAdBreakBackdrop);
+    GameObject& adBreak =
+        k.panel("Ad_Break_Pannel", &canvas, {{50, 330}, {440, 300}}, false, kAdBreak);
+    k.image(adBreak, "ui_panel_small", {{50, 330}, {440, 300}}, kAdBreak);
+    k.darkLabel(adBreak, "Getting your video", {270, 400}, 34, kAdBreak);
+    k.darkLabel(adBreak, "ready...", {270, 444}, 34, kAdBreak);
+    GameObject& network = k.node("Check_Network_Text", &adBreak);
+    k.image(network, "", {{70, 500}, {400, 100}}, kAdBreak).color = {255, 236, 230, 255};
+    k.darkLabel(network, "No video right now.", {270, 512}, 26, kAdBreak);
+    k.darkLabel(network, "Check your connection.", {270, 550}, 26, kAdBreak);
+    UiButton& closeBreak = k.roundButton(
+        "Close_Ad_Break_Button", &adBreak, {416, 300}, "ui_icon_close", "Close_Ad_Break_Button",
+        [&buttons] { buttons.Close_Ad_Break_Button(); }, kAdBreak);
+    k.panelOf(adBreak).defaultButton = &closeBreak;
+    network.setActive(false);
+
+    // Wiring.
+    TestBall& ball = *parts.testBall;
+    ball.guihandler = &gui;
+    ball.ScoreText = &score;
+    ball.NewRecord = &record;
     parts.gameManager->guihandler = &gui;
+    parts.gameManager->Timer_Gold_Line = &goldLine;
+    parts.gameManager->timer_seconds_text = &seconds;
+    parts.gameManager->Target_Value_Text = &targetValue;
+
+    gui.sound_manager = parts.sound;
+    gui.gamecompletestate = &state;
+    gui.admanager = &ads;
+    gui.Analytics_Manager = parts.analytics;
+    gui.social_manager = &social;
+    gui.settings_pannel = &settings;
+    gui.Confetti = &confetti;
+    gui.testball = parts.player;
+    gui.pause_button = &pause.gameObject();
+    gui.jsondatacontroller = parts.mission;
+    gui.cloud1_Panel = clouds[0];
+    gui.cloud2_Panel = clouds[1];
+    gui.cloud3_Panel = clouds[2];
+    gui.cloud4_Panel = clouds[3];
+    gui.mission_Finished_GUI_Panel = &end;
+    gui.Finish_Mission_Panel_Buttons = {&won, &lost, &offer};
+    gui.Congrats_Screen = &congrats;
+    gui.Word_To_Collect_Panel = &word;
+    gui.Target_Display_Panel = &target;
+    gui.ScoreText = &score;
+    gui.End_ScoreText = &endScore;
+    gui.HighScoreText = &best;
+    gui.End_ScoreText_display = &scoreHolder;
+    gui.HighScoreText_display = &bestHolder;
+    gui.MissionFinishText = &headline;
+    gui.Count_Down_Text = &countdown;
+    gui.Mission_Next_Button = &next.gameObject();
+    gui.Mission_next_button_text = next.gameObject().getComponent<TextLabel>();
+    gui.Retry_Button = &retry.gameObject();
+    gui.sprite_for_fish_gui = {"ui_icon_berry", "ui_icon_berry_magnet"};
+    gui.fish_gui_display = &berryIcon;
+    gui.Timer_Panel = &timer;
+
+    state.sound_manager = parts.sound;
+    state.Character_magnet = parts.magnetAura;
+    state.Bubble = parts.guardBubbleAround;
+    state.bricklist.assign(parts.bricks.begin(), parts.bricks.end());
+    state.owl1_Script = parts.owl1Script;
+    state.owl2_Script = parts.owl2Script;
+    state.BonusPack = parts.bonusBag;
+    state.Coinmagnet = parts.magnetPower;
+    state.BubblePower = parts.guardPower;
+    state.SlowmotionPower = parts.slowMotionPower;
+    state.owl1 = parts.owl1;
+    state.owl2 = parts.owl2;
+    state.coincase = &parts.coinHandler->gameObject();
+    state.owl_attack_sig1 = parts.attackSignal1;
+    state.owl_attack_sig2 = parts.attackSignal2;
+    state.new_record = &record;
+
+    buttons.sound_manager = parts.sound;
+    buttons.Ad_Manager = &ads;
+    buttons.settings_pannel_animator = &animator;
+    buttons.testball_Script = &ball;
+    buttons.quit_pannel = &quitPanel;
+    buttons.pause_pannel = &pausePanel;
+    buttons.Ad_Break_Pannel = &adBreak;
+    buttons.Ad_Break_Back_Pannel = &adBreakBack;
+    buttons.Check_Network_Text = &network;
+    buttons.Back_Pannel = scene.findAny("Back_Pannel");
+    buttons.pause_button = &pause.gameObject();
+    buttons.Intro_Pannel = &hint;
+    buttons.settings_Pannel_inner = &inner;
+    buttons.On_Screen_Display = &hud;
+    buttons.Mission_Detail_Screen_Panel = &intro;
+    buttons.Mission_Collect_Berries_Screen = pages[0];
+    buttons.Mission_Survive_Screen = pages[1];
+    buttons.Mission_Collect_Berries_In_Time_Screen = pages[2];
+    buttons.Mission_Collect_Letter_Screen = pages[3];
+    buttons.Mission_Collect_Berries_With_Magnet_Screen = pages[4];
+    buttons.Endless_Mode_Screen = pages[5];
+    buttons.Next_Button = &next;
+    buttons.Retry_Button = &retry;
+    buttons.Settings_Button = &gear;
+    buttons.Resume_Button = &resume;
+    buttons.Continue_Button = &cont;
+
+    // Everything starts hidden that the screens show when they need it; the load and start
+    // hooks then set the starting state.
+    for (GameObject* o : {&hint, &confetti, &congrats, &inner, &pausePanel, &quitPanel, &adBreak,
+                          &adBreakBack, scene.findAny("Back_Pannel"), &record}) {
+        o->setActive(false);
+    }
 }
 
 }  // namespace tw

@@ -1,18 +1,19 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "platform/Component.h"
 
 namespace tw {
 
-// Sends the level events. The analytics services come later; until then the events of this
-// scene are only kept here, so a run can be checked.
+// Sends the level events to the primary analytics service.
 class Analytics_Manager final : public Component {
 public:
-    void Level_Started_Event(std::int32_t mission_id) { levelsStarted.push_back(mission_id); }
-    std::vector<std::int32_t> levelsStarted;
+    void onLoad() override;
+    void Level_Started_Event(std::int32_t mission_id);
+    void Level_Completed_Event(std::int32_t mission_id);
+    void Level_Failed_Event(std::int32_t mission_id);
+    void Endless_level_reached();
 };
 
 }  // namespace tw

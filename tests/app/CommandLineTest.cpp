@@ -109,8 +109,11 @@ TEST_F(GameBinary, WrongOptionsAndUnreadableInputExitWithAMessage) {
 }
 
 TEST_F(GameBinary, SameSeedAndInputGiveTheSameTrace) {
-    // Two taps right, later one left: a short run that bounces, moves and ends.
+    // From the menu into endless play, past the introduction page, then a tap right and
+    // later one left: a short run that bounces, moves and ends.
     std::ofstream(dir_ / "taps.txt") << "# frame finger phase x y\n"
+                                        "0 0 began 270 812\n1 0 ended 270 812\n"
+                                        "5 0 began 270 664\n6 0 ended 270 664\n"
                                         "70 0 began 400 500\n71 0 ended 400 500\n"
                                         "150 0 began 100 500\n151 0 ended 100 500\n";
     const std::string args = headless() + " --seed 99 --seconds 30 --input " +

@@ -117,14 +117,14 @@ struct WaterCase {
     const char* what;
     int mode;
     bool live;
-    const char* title;
+    const char* shows;  // the end screen's part that names the mode; none: the mission headline
 };
 
-TEST(PlayerWater, WaterWithoutTheGuardEndsTheRunAndTheSceneReloads) {
+TEST(PlayerWater, WaterWithoutTheGuardEndsTheRunOnTheEndScreenAndRetryPlaysAgain) {
     const std::vector<WaterCase> cases = {
-        {"endless", kEndlessMode, true, "Game Over"},
-        {"mission", kMissionModeOn, true, "Mission Failed"},
-        {"before the run is live", kEndlessMode, false, "Game Over"},
+        {"endless", kEndlessMode, true, "End_ScoreText_display"},
+        {"mission", kMissionModeOn, true, nullptr},
+        {"before the run is live", kEndlessMode, false, "End_ScoreText_display"},
     };
     for (const WaterCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -141,13 +141,23 @@ TEST(PlayerWater, WaterWithoutTheGuardEndsTheRunAndTheSceneReloads) {
         EXPECT_FLOAT_EQ(at.x, 0.0f);
         EXPECT_FLOAT_EQ(at.y, 2.3f);
         EXPECT_FLOAT_EQ(at.z, 0.0f);
-        EXPECT_TRUE(game.parts.gui->endNotice->activeSelf());
-        EXPECT_EQ(game.parts.gui->endTitle->text, c.title);
+        EXPECT_TRUE(game.parts.gui->mission_Finished_GUI_Panel->activeInHierarchy());
+        if (c.shows != nullptr) {
+            EXPECT_TRUE(game.scene().findAny(c.shows)->activeInHierarchy());
+        } else {
+            EXPECT_TRUE(game.parts.gui->MissionFinishText->enabled);
+            EXPECT_NE(game.parts.gui->MissionFinishText->text.find("% Completed"),
+                      std::string::npos);
+        }
 
+        // The retry button comes after the three-second countdown, and plays again.
         const double diedAt = game.time().realTime();
-        ASSERT_TRUE(game.runUntil([&] { return game.loads == 2; }, 120));
-        EXPECT_NEAR(game.time().realTime() - diedAt, GUIHandler::kReplayPauseSeconds, 1.0 / 60.0);
-        EXPECT_TRUE(game.parts.player->activeSelf()) << "a fresh run";
+        ASSERT_TRUE(game.runUntil([&] { return game.parts.gui->Retry_Button->activeInHierarchy(); },
+                                  60 * 4));
+        EXPECT_NEAR(game.time().realTime() - diedAt, 3.0, 2.0 / 60.0);
+        ASSERT_TRUE(test::press(game, "Retry_Button"));
+        game.frames(1);
+        EXPECT_EQ(game.loads, 2);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/Time.h"
 #include "play/TestBall.h"
 #include "scenes/GameScene.h"
+#include "screens/ButtonHandler.h"
 
 namespace tw::test {
 
@@ -26,8 +27,10 @@ class GameHarness {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
+    // With `pressPlay` the introduction page is played through at once, as a player would
+    // tap it, so the run is live from the first frame.
     explicit GameHarness(std::uint64_t seed = 1, int missionMode = kEndlessMode,
-                         MissionFields mission = {})
+                         MissionFields mission = {}, bool pressPlay = true)
         : store_({}, diag_), engine_(store_, audio_, seed, diag_, &sharedSounds()) {
         store_.write(keys::kMissionMode, missionMode);
         options_.mission = std::move(mission);
@@ -45,6 +48,18 @@ public:
             }
         });
         engine_.loadScene(kGameSceneName);
+        if (pressPlay) {
+            playIntroPage();
+        }
+    }
+
+    // What the introduction page's play button does, if a page is up.
+    void playIntroPage() {
+        GameObject* intro = scene().findAny("Mission_Detail_Screen_Panel");
+        if (intro != nullptr && intro->activeInHierarchy()) {
+            parts.buttons->Tap_to_Play_ingame();
+            audio_.clearLog();  // its click is not part of the run
+        }
     }
 
     // Runs n frames of 1/60 s.

@@ -11,6 +11,7 @@
 #include "platform/Body2D.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
+#include "platform/UiButton.h"
 #include "play/SwappingCollider.h"
 #include "play/TestBall.h"
 #include "tests/support/GameHarness.h"
@@ -50,6 +51,22 @@ inline float upSpeed(GameHarness& game) {
 inline void holdBeforePlay(GameHarness& game) {
     game.frames(1);
     game.ball().moveable = false;
+}
+
+// Presses the button with that scene-object name as a finger would: down on its centre in
+// one frame, up in the next. False if there is no such button or it is not shown.
+inline bool press(GameHarness& game, std::string_view name) {
+    GameObject* o = game.scene().findAny(name);
+    UiButton* b = o != nullptr ? o->getComponent<UiButton>() : nullptr;
+    if (b == nullptr || !o->activeInHierarchy()) {
+        return false;
+    }
+    const Vec2 at = b->canvasRect().center();
+    game.touch(at.x, at.y, 0, TouchPhase::Began);
+    game.frames(1);
+    game.touch(at.x, at.y, 0, TouchPhase::Ended);
+    game.frames(1);
+    return true;
 }
 
 // Shows a pickup where the player is, as if offered in its lane: the next physics step finds

@@ -40,7 +40,7 @@ struct SceneRig {
     LocalAnalytics analytics{time, trace};
     LocalSocialAnalytics social{time, trace};
     Scene scene{"test", Services{time, input, random, store, audio, sounds, trace, ads, analytics,
-                                 social, [](const std::string&) {}, [] {}}};
+                                 social, diag, [](const std::string&) {}, [] {}}};
 };
 
 }  // namespace tw::test
