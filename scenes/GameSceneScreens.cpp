@@ -84,7 +84,8 @@ void buildScreens(Scene& scene, GameSceneParts& parts) {
     k.image(pause.gameObject(), "ui_icon_pause", {{436, 92}, {76, 76}}, kHud);
     UiImage& berryIcon =
         k.image(k.node("Fish_Gui_Display", &hud), "ui_icon_berry", {{28, 96}, {60, 60}}, kHud);
-    TextLabel& score = k.label(k.node("ScoreText", &hud), "0", {96, 98}, 52, kHud, TextAlign::Left);
+    TextLabel& score =
+        k.label(k.node("ScoreText", &hud), "0", {96, 126}, 52, kHud, TextAlign::Left);
     score.color = {255, 244, 214, 255};
 
     GameObject& target = k.node("Target_Display_Panel", &hud);
@@ -99,7 +100,7 @@ void buildScreens(Scene& scene, GameSceneParts& parts) {
     UiImage& goldLine =
         k.image(k.node("Timer_Gold_Line", &timer), "ui_bar_gold", {{94, 196}, {330, 36}}, kHud);
     GameObject& seconds = k.node("Timer_Seconds_Text", &timer);
-    k.label(seconds, "", {476, 196}, 30, kHud);
+    k.label(seconds, "", {476, 214}, 30, kHud);
 
     GameObject& word = k.node("Word_To_Collect_Panel", &hud);
     for (int i = 0; i < 8; ++i) {
@@ -109,12 +110,12 @@ void buildScreens(Scene& scene, GameSceneParts& parts) {
 
     GameObject& record = object(scene, "NewRecord", "Untagged", &canvas);
     k.image(record, "ui_new_record", {{110, 260}, {320, 80}}, kHud);
-    k.label(record, "New Record!", {270, 278}, 36, kHud).color = {255, 236, 150, 255};
+    k.label(record, "New Record!", {270, 298}, 36, kHud).color = {255, 236, 150, 255};
 
     // The how-to-play hint.
     GameObject& hint = k.node("Intro_Pannel", &canvas);
     k.image(hint, "ui_hint_tap", {{30, 620}, {480, 200}}, kHint);
-    k.label(hint, "Tap left or right to change lanes", {270, 830}, 26, kHint);
+    k.label(hint, "Tap left or right to change lanes", {270, 846}, 26, kHint);
 
     // The four cover clouds hide the play field when the scene opens.
     GameObject* clouds[4] = {};
@@ -135,9 +136,9 @@ void buildScreens(Scene& scene, GameSceneParts& parts) {
         k.panel("Mission_Finished_GUI_Panel", &canvas, {{0, 0}, {540, 960}}, true, kEndPanel);
     k.image(end, "ui_panel", {{50, 200}, {440, 560}}, kEndPanel);
     k.image(end, "ui_ribbon", {{70, 160}, {400, 96}}, kEndPanel);
-    TextLabel& headline = k.label(end, "", {270, 182}, 40, kEndPanel);
+    TextLabel& headline = k.label(end, "", {270, 202}, 40, kEndPanel);
     GameObject& scoreHolder = k.node("End_ScoreText_display", &end);
-    k.label(scoreHolder, "Game Over", {270, 182}, 44, kEndPanel);
+    k.label(scoreHolder, "Game Over", {270, 202}, 44, kEndPanel);
     k.darkLabel(scoreHolder, "Score", {170, 290}, 28, kEndPanel);
     TextLabel& endScore =
         k.darkLabel(k.node("End_ScoreText", &scoreHolder), "0", {170, 330}, 56, kEndPanel);
@@ -147,7 +148,7 @@ void buildScreens(Scene& scene, GameSceneParts& parts) {
         k.darkLabel(k.node("HighScoreText", &bestHolder), "0", {370, 330}, 56, kEndPanel);
     TextLabel& countdown = k.label(k.node("Count_Down_Text", &end), "3", {270, 548}, 80, kEndPanel);
 
-    GameObject& offer = k.panel("Continue_Offer", &end, {{150, 420}, {240, 88}}, false, kEndPanel);
+    GameObject& offer = k.panel("Continue_Offer", &end, {{120, 420}, {300, 88}}, false, kEndPanel);
     UiButton& cont = k.bigButton(
         "Continue_Button", &offer, {150, 420}, "ui_button_blue", "ui_icon_video", "Continue",
         "Continue_Game_Function", [&buttons] { buttons.Continue_Game_Function(); }, kEndPanel);
@@ -191,7 +192,7 @@ void buildScreens(Scene& scene, GameSceneParts& parts) {
 
     GameObject& congrats = k.node("Congrats_Screen", &canvas);
     k.image(congrats, "ui_congrats", {{30, 10}, {480, 420}}, kCongrats);
-    k.label(congrats, "Every mission done!", {270, 400}, 34, kCongrats);
+    k.darkLabel(congrats, "Every mission done!", {270, 361}, 30, kCongrats);
 
     // The introduction pages, one per mission kind and one for endless play.
     GameObject& intro =
@@ -201,10 +202,10 @@ void buildScreens(Scene& scene, GameSceneParts& parts) {
         const IntroPage& p = kIntroPages[i];
         GameObject& page = k.panel(p.object, &intro, {{30, 140}, {480, 640}}, false, kIntro);
         k.image(page, "ui_intro_card", {{30, 140}, {480, 640}}, kIntro);
-        k.darkLabel(page, p.title, {270, 180}, 48, kIntro);
+        k.darkLabel(page, p.title, {270, 196}, 44, kIntro);
         k.image(page, p.picture, {{150, 260}, {240, 200}}, kIntro);
-        k.darkLabel(page, p.line1, {270, 490}, 28, kIntro);
-        k.darkLabel(page, p.line2, {270, 530}, 28, kIntro);
+        k.darkLabel(page, p.line1, {270, 494}, 26, kIntro);
+        k.darkLabel(page, p.line2, {270, 532}, 26, kIntro);
         UiButton& play = k.bigButton(
             std::string("Tap_To_Play_") + std::to_string(i + 1), &page, {150, 620},
             "ui_button_green", "ui_icon_play", "Play", "Tap_to_Play_ingame",

@@ -15,7 +15,7 @@ void buildMenuScene(Scene& scene) {
            {5.7f, 10.2f}, kSky);
     sprite(object(scene, "MenuHills", "Untagged", nullptr, {0, -3.6f, 0}), "hills", {8.0f, 3.0f},
            kHills);
-    sprite(object(scene, "MenuBird", "Untagged", nullptr, {0, 0.4f, 0}), "character", {1.6f, 1.6f},
+    sprite(object(scene, "MenuBird", "Untagged", nullptr, {0, 0.1f, 0}), "character", {1.6f, 1.6f},
            kPlayer);
 
     ui::Kit k{scene};
@@ -23,9 +23,9 @@ void buildMenuScene(Scene& scene) {
     auto& menu = canvas.addComponent<MenuButtonsScript>();
     k.label(canvas, "Tumblewick", {270, 120}, 72, ui_layer::kHud).color = {255, 236, 150, 255};
     menu.level_text = &k.label(k.node("Level_Text", &canvas), "", {270, 250}, 40, ui_layer::kHud);
-    k.label(canvas, "Best", {270, 320}, 28, ui_layer::kHud);
+    k.label(canvas, "Best", {270, 316}, 28, ui_layer::kHud);
     menu.high_score_text =
-        &k.label(k.node("High_Score_Text", &canvas), "0", {270, 352}, 44, ui_layer::kHud);
+        &k.label(k.node("High_Score_Text", &canvas), "0", {270, 362}, 44, ui_layer::kHud);
     k.bigButton(
         "Tap_To_Play_Button", &canvas, {150, 660}, "ui_button_green", "ui_icon_play", "Play",
         "Tap_To_Play_Button", [&menu] { menu.Tap_To_Play_Button(); }, ui_layer::kHud);

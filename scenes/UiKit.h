@@ -29,7 +29,8 @@ struct Kit {
         return o.addComponent<UiImage>(std::move(sprite), rect, layer);
     }
 
-    // White text with a dark outline, readable over the sky.
+    // White text with a dark outline, readable over the sky. `at` is the middle of the text's
+    // line (its left or right end for other alignments).
     TextLabel& label(GameObject& o, std::string text, Vec2 at, int size, int layer,
                      TextAlign align = TextAlign::Center) const {
         TextLabel& t = o.addComponent<TextLabel>(std::move(text), at, size);
@@ -69,12 +70,13 @@ struct Kit {
         UiButton& b = button(name, parent, rect, std::move(handler), std::move(action), layer);
         GameObject& o = b.gameObject();
         image(o, std::move(sprite), rect, layer);
+        // The pill's face is its top 74 of 88 pixels (a darker lip below): centre on the face.
         float textX = at.x + width * 0.5f;
         if (icon != nullptr) {
-            image(o, icon, {at + Vec2{12, 12}, {64, 64}}, layer);
-            textX += 30.0f;
+            image(o, icon, {at + Vec2{14, 6}, {66, 66}}, layer);
+            textX = at.x + (80.0f + width - 24.0f) * 0.5f;
         }
-        label(o, std::move(text), {textX, at.y + 24}, 34, layer);
+        label(o, std::move(text), {textX, at.y + 39}, 34, layer);
         return b;
     }
 
