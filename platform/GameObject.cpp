@@ -16,6 +16,9 @@ void GameObject::setActive(bool active) {
         return;
     }
     activeSelf_ = active;
+    if (traceShowHide_) {
+        scene_.traceShown(*this);
+    }
     refreshActive(parent_ == nullptr || parent_->activeInHierarchy_);
 }
 

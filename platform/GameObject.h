@@ -32,6 +32,8 @@ public:
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
+    // Every show and hide of this object goes to the run trace (panels, pages, buttons).
+    void traceShowHide() { traceShowHide_ = true; }
 
     GameObject* parent() const { return parent_; }
     const std::vector<GameObject*>& children() const { return children_; }
@@ -78,6 +80,7 @@ private:
     std::string tag_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
+    bool traceShowHide_ = false;
     bool destroyed_ = false;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

@@ -136,8 +136,10 @@ void Scene::registerComponent(Component& component) {
         bodyStateQueue_.push_back(body);
     } else if (auto* button = dynamic_cast<UiButton*>(&component)) {
         ui_.add(*button);
+        component.gameObject().traceShowHide();
     } else if (auto* panel = dynamic_cast<UiPanel*>(&component)) {
         ui_.add(*panel);
+        component.gameObject().traceShowHide();
     }
     if (loaded_) {
         component.onLoad();
@@ -149,6 +151,7 @@ void Scene::registerComponent(Component& component) {
 }
 
 void Scene::load() {
+    loading_ = true;
     for (bool first : {true, false}) {
         for (std::size_t i = 0; i < components_.size(); ++i) {
             if (components_[i]->loadsFirst() == first) {
@@ -163,6 +166,18 @@ void Scene::load() {
             startQueue_.push_back(c);
         }
     }
+}
+
+void Scene::traceShown(const GameObject& object) {
+    // What the builder sets up is the scene's starting state, not something that happened.
+    if (!loading_ || !services_.trace.enabled()) {
+        return;
+    }
+    services_.trace.line(nlohmann::json{{"event", "panel"},
+                                        {"frame", services_.time.frameCount()},
+                                        {"name", object.name()},
+                                        {"shown", object.activeSelf()}}
+                             .dump());
 }
 
 void Scene::onActiveChanged(GameObject& object) {

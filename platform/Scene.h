@@ -108,6 +108,7 @@ public:
 
     // Engine internals, called by objects and components.
     void onActiveChanged(GameObject& object);
+    void traceShown(const GameObject& object);
     void registerComponent(Component& component);
 
 private:
@@ -137,6 +138,7 @@ private:
     std::vector<ContactPair> began_, ended_, touching_;  // dispatch buffers
     std::vector<std::pair<std::string, float>> materialOffsets_;
     bool loaded_ = false;
+    bool loading_ = false;  // the load hooks have begun: the builder is done
     double accumulator_ = 0.0;
 };
 

@@ -343,6 +343,12 @@ void buildScreens(Scene& scene, GameSceneParts& parts) {
     buttons.Resume_Button = &resume;
     buttons.Continue_Button = &cont;
 
+    // The screens' other parts that are shown and hidden as a whole, for the run trace.
+    for (GameObject* o : {&hud, &target, &timer, &word, &record, &hint, &confetti, &settings, &inner,
+                          &congrats, &network, &scoreHolder, &bestHolder}) {
+        o->traceShowHide();
+    }
+
     // Everything starts hidden that the screens show when they need it; the load and start
     // hooks then set the starting state.
     for (GameObject* o : {&hint, &confetti, &congrats, &inner, &pausePanel, &quitPanel, &adBreak,
