@@ -119,6 +119,7 @@ TEST_F(GameBinary, SameSeedAndInputGiveTheSameTrace) {
     const std::string args = headless() + " --seed 99 --seconds 30 --input " +
                              (dir_ / "taps.txt").string() + " --trace ";
     ASSERT_EQ(run(args + (dir_ / "a.jsonl").string()), 0);
+    std::filesystem::remove_all(dir_ / "data");  // the same stored settings too (the best score)
     ASSERT_EQ(run(args + (dir_ / "b.jsonl").string()), 0);
     const std::string a = read(dir_ / "a.jsonl");
     EXPECT_NE(a.find("\"event\":\"bounce\""), std::string::npos) << a;
