@@ -526,10 +526,12 @@ void Scene::collectDraws(std::vector<SpriteDraw>& sprites) const {
             Vec2 at = o.position().xy();
             // The player's body is drawn between its last two physics positions, so the
             // 50 Hz physics and the 60 Hz frames do not judder; its children move with it.
+            // Only the physics' own lag is taken back: a move made since the last step (a lane
+            // change begun by this frame's touch) shows in this very frame.
             for (const GameObject* p = &o; p != nullptr; p = p->parent()) {
                 Body2D* body = bodyFor(p->id());
                 if (body != nullptr && body->drivesTransform()) {
-                    at = at + (body->interpolatedPosition(alpha) - p->position().xy());
+                    at = at + (body->interpolatedPosition(alpha) - body->current_);
                     break;
                 }
             }
