@@ -1,14 +1,13 @@
 #include "platform/InputScript.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string_view>
-#include <system_error>
 
 #include "platform/Excerpt.h"
+#include "platform/PlainNumber.h"
 
 namespace tw {
 
@@ -26,38 +25,6 @@ std::vector<std::string_view> splitWords(std::string_view line) {
         at = line.find_first_not_of(kBlanks, end);
     }
     return words;
-}
-
-bool allDigits(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// Digits only: no sign, no hex, and nothing that does not fit.
-template <class T>
-bool parseWhole(std::string_view text, T& out) {
-    if (!allDigits(text)) {
-        return false;
-    }
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && ptr == text.data() + text.size();
-}
-
-// Digits with an optional fraction ("2", "2.5"), a leading minus only if allowed. No exponent:
-// a script is typed or written by a recorder, and neither needs one.
-bool parseDecimal(std::string_view text, bool allowMinus, double& out) {
-    std::string_view digits = text;
-    if (allowMinus && !digits.empty() && digits.front() == '-') {
-        digits.remove_prefix(1);
-    }
-    const std::size_t dot = digits.find('.');
-    if (!allDigits(digits.substr(0, dot)) ||
-        (dot != std::string_view::npos && !allDigits(digits.substr(dot + 1)))) {
-        return false;
-    }
-    const auto [ptr, ec] =
-        std::from_chars(text.data(), text.data() + text.size(), out, std::chars_format::fixed);
-    return ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(out);
 }
 
 }  // namespace
@@ -88,15 +55,16 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
         }
         Line line;
         const std::string_view when = words[0];
-        const bool whenOk = !when.empty() && when.back() == 's'
-                                ? parseDecimal(when.substr(0, when.size() - 1), false, line.seconds)
-                                : parseWhole(when, line.frame);
+        const bool whenOk =
+            !when.empty() && when.back() == 's'
+                ? parsePlainDecimal(when.substr(0, when.size() - 1), false, line.seconds)
+                : parsePlainWhole(when, line.frame);
         if (!whenOk) {
             return fail("the time " + quotedExcerpt(when) +
                         " is neither a frame number nor seconds like 2.5s");
         }
         line.byTime = when.back() == 's';
-        if (!parseWhole(words[1], line.touch.fingerId)) {
+        if (!parsePlainWhole(words[1], line.touch.fingerId)) {
             return fail("the finger " + quotedExcerpt(words[1]) +
                         " is not a finger number (0, 1, 2...)");
         }
@@ -109,7 +77,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
         for (int i = 0; i < 2; ++i) {
             const std::string_view word = words[std::size_t(3 + i)];
             double value = 0.0;
-            if (!parseDecimal(word, true, value)) {
+            if (!parsePlainDecimal(word, true, value)) {
                 return fail(std::string(axes[i]) + " " + quotedExcerpt(word) + " is not a number");
             }
             if (std::abs(value) > kMaxOffset) {
