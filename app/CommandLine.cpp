@@ -1,16 +1,19 @@
 #include "app/CommandLine.h"
 
-#include <charconv>
+#include <algorithm>
+#include <iterator>
+#include <limits>
+#include <set>
+
+#include "platform/Excerpt.h"
+#include "platform/PlainNumber.h"
 
 namespace tw {
 
 namespace {
-template <class T>
-bool parseNumber(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
-}
+constexpr const char* kOptions[] = {"--headless", "--autoplay",  "--help",     "--seed",
+                                    "--frames",   "--seconds",   "--data-dir", "--input",
+                                    "--trace",    "--screenshot"};
 }  // namespace
 
 const char* usageText() {
@@ -24,14 +27,18 @@ const char* usageText() {
            "  --autoplay        let the game play itself (steers towards solid bricks)\n"
            "  --trace FILE      write a JSON line per bounce, pickup, lane change, game over\n"
            "  --screenshot FILE save the last frame shown as a PNG when quitting\n"
-           "  --help            show this text\n";
+           "  --help            show this text\n"
+           "Each option at most once; numbers in plain decimal (42, 2.5).\n";
 }
 
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
                                             std::string& error) {
     CommandLine cl;
+    // A second value would silently win over the first; a second flag hints at a typo.
+    std::set<std::string> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        const std::string option = arg == "-h" ? "--help" : arg;
         auto value = [&]() -> const std::string* {
             if (i + 1 >= args.size()) {
                 error = arg + " needs a value";
@@ -39,44 +46,62 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             }
             return &args[++i];
         };
-        if (arg == "--headless") {
+        auto wrong = [&](const std::string& takes, const std::string& v) {
+            error = arg + " takes " + takes + ", not " + quotedExcerpt(v);
+            return std::nullopt;
+        };
+        const bool known =
+            std::find(std::begin(kOptions), std::end(kOptions), option) != std::end(kOptions);
+        if (!known) {
+            error = "unknown option " + quotedExcerpt(arg);
+            return std::nullopt;
+        }
+        if (!given.insert(option).second) {
+            error = option + " given twice";
+            return std::nullopt;
+        }
+        if (option == "--headless") {
             cl.headless = true;
-        } else if (arg == "--autoplay") {
+        } else if (option == "--autoplay") {
             cl.autoplay = true;
-        } else if (arg == "--help" || arg == "-h") {
+        } else if (option == "--help") {
             cl.help = true;
-        } else if (arg == "--seed") {
+        } else if (option == "--seed") {
             const std::string* v = value();
             std::uint64_t seed = 0;
-            if (v == nullptr || !parseNumber(*v, seed)) {
-                if (v != nullptr) {
-                    error = "--seed takes a whole number, not '" + *v + "'";
-                }
+            if (v == nullptr) {
                 return std::nullopt;
+            }
+            if (!parsePlainWhole(*v, seed)) {
+                return wrong("a whole number from 0 to " +
+                                 std::to_string(std::numeric_limits<std::uint64_t>::max()),
+                             *v);
             }
             cl.seed = seed;
-        } else if (arg == "--frames") {
+        } else if (option == "--frames") {
             const std::string* v = value();
             long long frames = 0;
-            if (v == nullptr || !parseNumber(*v, frames) || frames < 0) {
-                if (v != nullptr) {
-                    error = "--frames takes a whole number of frames, not '" + *v + "'";
-                }
+            if (v == nullptr) {
                 return std::nullopt;
+            }
+            if (!parsePlainWhole(*v, frames)) {
+                return wrong("a whole number of frames (at most " +
+                                 std::to_string(std::numeric_limits<long long>::max()) + ")",
+                             *v);
             }
             cl.frames = frames;
-        } else if (arg == "--seconds") {
+        } else if (option == "--seconds") {
             const std::string* v = value();
             double seconds = 0;
-            if (v == nullptr || !parseNumber(*v, seconds) || !(seconds >= 0)) {
-                if (v != nullptr) {
-                    error = "--seconds takes a number of seconds, not '" + *v + "'";
-                }
+            if (v == nullptr) {
                 return std::nullopt;
             }
+            // Plain decimal only, so "inf" or "nan" cannot ask for a run that never ends.
+            if (!parsePlainDecimal(*v, false, seconds)) {
+                return wrong("a number of seconds like 30 or 2.5", *v);
+            }
             cl.seconds = seconds;
-        } else if (arg == "--data-dir" || arg == "--input" || arg == "--trace" ||
-                   arg == "--screenshot") {
+        } else {
             const std::string* v = value();
             if (v == nullptr) {
                 return std::nullopt;
@@ -85,14 +110,16 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                 error = arg + " needs a path";
                 return std::nullopt;
             }
-            auto& slot = arg == "--data-dir" ? cl.dataDir
-                         : arg == "--input"  ? cl.inputFile
-                         : arg == "--trace"  ? cl.traceFile
-                                             : cl.screenshotFile;
+            // "--trace --headless" forgot the path; a file really named so can be ./--headless.
+            if (v->starts_with("--")) {
+                error = arg + " needs a path, not the option " + quotedExcerpt(*v);
+                return std::nullopt;
+            }
+            auto& slot = option == "--data-dir" ? cl.dataDir
+                         : option == "--input"  ? cl.inputFile
+                         : option == "--trace"  ? cl.traceFile
+                                                : cl.screenshotFile;
             slot = *v;
-        } else {
-            error = "unknown option '" + arg + "'";
-            return std::nullopt;
         }
     }
     if (cl.headless && cl.screenshotFile) {

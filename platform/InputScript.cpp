@@ -4,8 +4,30 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+
+#include "platform/Excerpt.h"
+#include "platform/PlainNumber.h"
 
 namespace tw {
+
+namespace {
+
+constexpr std::string_view kBlanks = " \t\r\v\f";
+
+// The blank-separated words of a line.
+std::vector<std::string_view> splitWords(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t at = line.find_first_not_of(kBlanks);
+    while (at != std::string_view::npos) {
+        const std::size_t end = std::min(line.find_first_of(kBlanks, at), line.size());
+        words.push_back(line.substr(at, end - at));
+        at = line.find_first_not_of(kBlanks, end);
+    }
+    return words;
+}
+
+}  // namespace
 
 std::optional<InputScript> InputScript::parse(const std::string& text, std::string& error) {
     InputScript script;
@@ -17,49 +39,53 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
     while (std::getline(in, raw)) {
         ++number;
         raw.erase(std::min(raw.find('#'), raw.size()));  // a comment runs to the end of the line
-        if (raw.find_first_not_of(" \t\r") == std::string::npos) {
+        const std::vector<std::string_view> words = splitWords(raw);
+        if (words.empty()) {
             continue;
         }
-        std::istringstream fields(raw);
-        std::string when;
-        std::string phase;
-        Line line;
         auto fail = [&](const std::string& why) {
             error = "line " + std::to_string(number) + ": " + why;
             return std::nullopt;
         };
-        if (!(fields >> when >> line.touch.fingerId >> phase >> line.touch.position.x >>
-              line.touch.position.y)) {
+        if (words.size() < 5) {
             return fail("expected '<frame>|<seconds>s <finger> <phase> <x> <y>'");
         }
-        std::string rest;
-        if (fields >> rest) {
-            return fail("unexpected '" + rest + "' after the y position");
+        if (words.size() > 5) {
+            return fail("unexpected " + quotedExcerpt(words[5]) + " after the y position");
         }
-        if (!parsePhase(phase, line.touch.phase)) {
-            return fail("unknown phase '" + phase +
-                        "' (began, moved, stationary, ended or canceled)");
+        Line line;
+        const std::string_view when = words[0];
+        const bool whenOk =
+            !when.empty() && when.back() == 's'
+                ? parsePlainDecimal(when.substr(0, when.size() - 1), false, line.seconds)
+                : parsePlainWhole(when, line.frame);
+        if (!whenOk) {
+            return fail("the time " + quotedExcerpt(when) +
+                        " is neither a frame number nor seconds like 2.5s");
         }
-        if (line.touch.fingerId < 0) {
-            return fail("finger numbers start at 0");
+        line.byTime = when.back() == 's';
+        if (!parsePlainWhole(words[1], line.touch.fingerId)) {
+            return fail("the finger " + quotedExcerpt(words[1]) +
+                        " is not a finger number (0, 1, 2...)");
         }
-        try {
-            std::size_t used = 0;
-            if (!when.empty() && when.back() == 's') {
-                line.byTime = true;
-                line.seconds = std::stod(when.substr(0, when.size() - 1), &used);
-                // "nans" and "infs" read as numbers but name no moment of a run.
-                if (used != when.size() - 1 || !std::isfinite(line.seconds) || line.seconds < 0) {
-                    throw std::invalid_argument(when);
-                }
-            } else {
-                line.frame = std::stoll(when, &used);
-                if (used != when.size() || line.frame < 0) {
-                    throw std::invalid_argument(when);
-                }
+        if (!parsePhase(std::string(words[2]), line.touch.phase)) {
+            return fail("unknown phase " + quotedExcerpt(words[2]) +
+                        " (began, moved, stationary, ended or canceled)");
+        }
+        const char* const axes[] = {"x", "y"};
+        float* const coordinates[] = {&line.touch.position.x, &line.touch.position.y};
+        for (int i = 0; i < 2; ++i) {
+            const std::string_view word = words[std::size_t(3 + i)];
+            double value = 0.0;
+            if (!parsePlainDecimal(word, true, value)) {
+                return fail(std::string(axes[i]) + " " + quotedExcerpt(word) + " is not a number");
             }
-        } catch (const std::exception&) {
-            return fail("'" + when + "' is neither a frame number nor seconds like 2.5s");
+            if (std::abs(value) > kMaxOffset) {
+                return fail(std::string(axes[i]) + " " + quotedExcerpt(word) +
+                            " is too far off the canvas (at most " +
+                            std::to_string(int(kMaxOffset)) + " pixels either way)");
+            }
+            *coordinates[i] = float(value);
         }
         const double due = line.byTime ? line.seconds : double(line.frame);
         if (lastDue >= 0 && line.byTime == lastByTime && due < lastDue) {
@@ -77,14 +103,41 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
 
 std::optional<InputScript> InputScript::load(const std::filesystem::path& file,
                                              std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot read the input file " + file.string();
+    const std::string cannot = "cannot read the input file " + file.string();
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        error = cannot;
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto script = parse(text.str(), error);
+    // A directory would read as an empty script, a device such as /dev/zero without end.
+    if (!std::filesystem::is_regular_file(status)) {
+        error = cannot + ": it is not a regular file";
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = cannot;
+        return std::nullopt;
+    }
+    // One byte past the limit tells a file at the limit from a larger one, and the file may
+    // have grown since it was looked at: never read more than that.
+    std::string text;
+    char chunk[1 << 16];
+    while (text.size() <= kMaxFileBytes && in) {
+        const std::size_t want = std::min(sizeof chunk, kMaxFileBytes + 1 - text.size());
+        in.read(chunk, std::streamsize(want));
+        text.append(chunk, std::size_t(in.gcount()));
+    }
+    if (in.bad()) {
+        error = cannot;
+        return std::nullopt;
+    }
+    if (text.size() > kMaxFileBytes) {
+        error = cannot + ": it is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
+        return std::nullopt;
+    }
+    auto script = parse(text, error);
     if (!script) {
         error = file.string() + ": " + error;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,12 +12,20 @@ namespace tw {
 
 // Scripted touches, one per line:  <when> <finger> <phase> <x> <y>
 //   <when>   a frame number (0 is the first frame) or game seconds with an "s" suffix (2.5s)
+//   <finger> the finger number, 0 for the first finger
 //   <phase>  began | moved | stationary | ended | canceled
 //   <x> <y>  pixels on the 540x960 portrait canvas, from the top-left
-// Blank lines are ignored, and so is everything from a # to the end of its line. Each line adds one
-// entry to the touch list of the frame it names, exactly as a finger would.
+// Numbers are plain decimal: digits, a fraction for seconds and positions, a minus sign only
+// for positions; no plus sign, exponent, hex, inf or nan. Blank lines are ignored, and so is
+// everything from a # to the end of its line. Each line adds one entry to the touch list of
+// the frame it names, exactly as a finger would.
 class InputScript {
 public:
+    // A recorded run of hours is well under a megabyte; anything larger is not a script.
+    static constexpr std::size_t kMaxFileBytes = 16u << 20;
+    // Positions further off the canvas than this are typing mistakes, not touches.
+    static constexpr double kMaxOffset = 10000.0;
+
     struct Line {
         bool byTime = false;
         long long frame = 0;
@@ -25,8 +34,9 @@ public:
     };
 
     // Parses the text; on the first bad line returns nothing and sets `error`
-    // ("line 3: unknown phase 'tap'").
+    // ("line 3: unknown phase 'tap'"), quoting at most a short escaped excerpt of the field.
     static std::optional<InputScript> parse(const std::string& text, std::string& error);
+    // Reads a regular file of at most kMaxFileBytes and parses it.
     static std::optional<InputScript> load(const std::filesystem::path& file, std::string& error);
 
     // Feeds the touches due in this frame (frame number, game time at its start).

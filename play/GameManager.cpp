@@ -1,7 +1,9 @@
 #include "play/GameManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "missions/Alphabet_Spawner.h"
 #include "missions/JsonDataController.h"
@@ -26,6 +28,14 @@ namespace {
 constexpr std::int32_t kOwl1DefaultArrival = 20;
 constexpr std::int32_t kOwl2DefaultArrival = 26;
 constexpr float kCameraZ = -10.0f;
+
+// The level shown for a stored mission index is one past it. The store holds any 32-bit
+// value, so the sum is taken in 64 bits and held at the largest level: every index past the
+// catalogue still names a level beyond 100, as it should.
+std::int32_t shownLevel(std::int32_t storedIndex) {
+    const std::int64_t level = std::int64_t(storedIndex) + 1;
+    return std::int32_t(std::min<std::int64_t>(level, std::numeric_limits<std::int32_t>::max()));
+}
 }  // namespace
 
 void GameManager::onLoad() {
@@ -156,7 +166,7 @@ void GameManager::onFrameTick(float /*dt*/) {
     } else if (playerShown) {
         if (!notification_set) {
             notification_manager->Set_Mission_Failed_Notification(
-                scene().store().read(keys::kCurrentLevel) + 1);
+                shownLevel(scene().store().read(keys::kCurrentLevel)));
             notification_set = true;
         }
         Mission_Goal_Checker();

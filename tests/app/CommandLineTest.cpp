@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -47,6 +48,11 @@ TEST_P(CommandLineErrors, NameWhatIsWrong) {
     std::string error;
     EXPECT_FALSE(parseCommandLine(GetParam().args, error));
     EXPECT_NE(error.find(GetParam().mentions), std::string::npos) << error;
+    // One short printable line, whatever was typed.
+    EXPECT_LT(error.size(), 120u) << error;
+    EXPECT_TRUE(std::all_of(error.begin(), error.end(), [](char ch) {
+        return ch >= 0x20 && ch < 0x7f;
+    })) << error;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -57,7 +63,63 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArgs{{"--seconds", "soon"}, "soon"}, BadArgs{{"--seconds", "nan"}, "nan"},
                     BadArgs{{"--input", ""}, "needs a path"},
                     BadArgs{{"--headless", "extra"}, "extra"},
-                    BadArgs{{"--headless", "--screenshot", "a.png"}, "needs a window"}));
+                    BadArgs{{"--headless", "--screenshot", "a.png"}, "needs a window"},
+                    // Numbers in plain decimal only, and none that could never be reached.
+                    BadArgs{{"--seconds", "inf"}, "--seconds takes a number of seconds"},
+                    BadArgs{{"--seconds", "infinity"}, "'infinity'"},
+                    BadArgs{{"--seconds", "1e999"}, "'1e999'"},
+                    BadArgs{{"--seconds", "1e3"}, "'1e3'"}, BadArgs{{"--seconds", "-0"}, "'-0'"},
+                    BadArgs{{"--seconds", "+5"}, "'+5'"}, BadArgs{{"--seconds", "0x10"}, "'0x10'"},
+                    BadArgs{{"--seconds", "1" + std::string(400, '0')}, "'1000"},
+                    BadArgs{{"--frames", "-0"}, "'-0'"}, BadArgs{{"--frames", "+5"}, "'+5'"},
+                    BadArgs{{"--frames", "9223372036854775808"}, "at most 9223372036854775807"},
+                    BadArgs{{"--seed", "18446744073709551616"}, "0 to 18446744073709551615"},
+                    BadArgs{{"--seed", "+1"}, "'+1'"}, BadArgs{{"--seed", "0x2a"}, "'0x2a'"},
+                    // A path option followed by another option forgot its path.
+                    BadArgs{{"--trace", "--headless"}, "--trace needs a path, not the option"},
+                    // What is echoed back is short and escaped.
+                    BadArgs{{"--seed", "\x1b[31m4\x7f"}, "not '\\x1B[31m4\\x7F'"},
+                    BadArgs{{"--" + std::string(100'000, 'x')},
+                            "unknown option '--" + std::string(38, 'x') + "'..."}));
+
+TEST(CommandLine, TakesTheLargestAndSmallestNumbers) {
+    std::string error;
+    const auto large =
+        parseCommandLine({"--seed", "18446744073709551615", "--frames", "9223372036854775807",
+                          "--seconds", "100000000000000000000.25"},
+                         error);
+    ASSERT_TRUE(large) << error;
+    EXPECT_EQ(large->seed, 18446744073709551615u);
+    EXPECT_EQ(large->frames, 9223372036854775807);
+    EXPECT_DOUBLE_EQ(*large->seconds, 1e20);
+
+    const auto small = parseCommandLine({"--seed", "0", "--frames", "0", "--seconds", "0"}, error);
+    ASSERT_TRUE(small) << error;
+    EXPECT_EQ(small->seed, 0u);
+    EXPECT_EQ(small->frames, 0);
+    EXPECT_DOUBLE_EQ(*small->seconds, 0.0);
+}
+
+TEST(CommandLine, EveryOptionIsRefusedTheSecondTime) {
+    // Each option with a value it takes; given twice, even with the same value, it is refused.
+    const std::vector<std::vector<std::string>> options{
+        {"--headless"},    {"--autoplay"},       {"--help"},          {"--seed", "1"},
+        {"--frames", "1"}, {"--seconds", "1"},   {"--data-dir", "d"}, {"--input", "i"},
+        {"--trace", "t"},  {"--screenshot", "s"}};
+    for (const auto& option : options) {
+        SCOPED_TRACE(option.front());
+        std::string error;
+        EXPECT_TRUE(parseCommandLine(option, error)) << error;
+        std::vector<std::string> twice = option;
+        twice.insert(twice.end(), option.begin(), option.end());
+        EXPECT_FALSE(parseCommandLine(twice, error));
+        EXPECT_EQ(error, option.front() + " given twice");
+    }
+    // Two spellings of one option are one option.
+    std::string error;
+    EXPECT_FALSE(parseCommandLine({"-h", "--help"}, error));
+    EXPECT_EQ(error, "--help given twice");
+}
 
 // The game binary itself, as a player or a bug reporter runs it.
 class GameBinary : public testing::Test {
@@ -104,6 +166,16 @@ TEST_F(GameBinary, WrongOptionsAndUnreadableInputExitWithAMessage) {
     std::ofstream(dir_ / "bad.txt") << "10 0 began 100 100\n11 0 tap 100 100\n";
     EXPECT_EQ(run(headless() + " --input " + (dir_ / "bad.txt").string(), &err), 2);
     EXPECT_NE(err.find("line 2: unknown phase 'tap'"), std::string::npos) << err;
+
+    // A folder is not a script, even an empty one.
+    EXPECT_EQ(run(headless() + " --frames 1 --input " + dir_.string(), &err), 2);
+    EXPECT_NE(
+        err.find("cannot read the input file " + dir_.string() + ": it is not a regular file"),
+        std::string::npos)
+        << err;
+
+    EXPECT_EQ(run(headless() + " --frames 1 --seed 1 --seed 2", &err), 2);
+    EXPECT_EQ(err.rfind("tumblewick: --seed given twice\nUsage: tumblewick", 0), 0u) << err;
 
     EXPECT_EQ(run("--help"), 0);
 }

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -192,6 +195,16 @@ TEST(InputScriptParse, ReadsFramesSecondsEveryPhaseAndSkipsCommentsAndBlanks) {
     EXPECT_TRUE(timed->lines()[1].byTime);
     EXPECT_DOUBLE_EQ(timed->lines()[1].seconds, 2.5);
 
+    // The edges of what is taken: leading zeros, the furthest positions off the canvas.
+    const auto edges =
+        InputScript::parse("007 0 began -10000 10000.0\n8 12 ended 0.25 -0\n", error);
+    ASSERT_TRUE(edges) << error;
+    ASSERT_EQ(edges->lines().size(), 2u);
+    EXPECT_EQ(edges->lines()[0].frame, 7);
+    EXPECT_EQ(edges->lines()[0].touch.position, (Vec2{-10000, 10000}));
+    EXPECT_EQ(edges->lines()[1].touch.fingerId, 12);
+    EXPECT_EQ(edges->lines()[1].touch.position, (Vec2{0.25f, 0}));
+
     const auto empty = InputScript::parse("# nothing\n\n", error);
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->finished());
@@ -199,15 +212,15 @@ TEST(InputScriptParse, ReadsFramesSecondsEveryPhaseAndSkipsCommentsAndBlanks) {
 
 TEST(InputScriptParse, TheFirstBadLineIsNamedWithTheReason) {
     struct Case {
-        const char* text;
+        std::string text;
         int line;
-        const char* reason;  // a word the message must hold
+        std::string reason;  // a part the message must hold
     };
     const std::vector<Case> cases{
         {"0 0 tap 1 2", 1, "unknown phase 'tap'"},
         {"# header\n\n0 0 began 1", 3, "expected"},
         {"0 0 began", 1, "expected"},
-        {"0 0 began nan 2", 1, "expected"},
+        {"0 0 began nan 2", 1, "x 'nan' is not a number"},
         {"0 0 began 1 2 3", 1, "unexpected '3'"},
         {"-1 0 began 1 2", 1, "neither a frame number nor seconds"},
         {"-0.5s 0 began 1 2", 1, "neither a frame number nor seconds"},
@@ -221,21 +234,112 @@ TEST(InputScriptParse, TheFirstBadLineIsNamedWithTheReason) {
         {"1s 0 began 1 2\n# then\n5 0 ended 1 2", 3, "not both"},
         {"5 0 began 1 2\n3 0 ended 1 2", 2, "time order"},
         {"0.5s 0 began 1 2\n0.25s 0 ended 1 2", 2, "time order"},
+        // Only plain decimal frames and seconds: no sign, hex, exponent, or overflow.
+        {"+5 0 began 1 2", 1, "the time '+5' is neither"},
+        {"0x1p3s 0 began 1 2", 1, "the time '0x1p3s' is neither"},
+        {"0x10 0 began 1 2", 1, "the time '0x10' is neither"},
+        {"1e3s 0 began 1 2", 1, "the time '1e3s' is neither"},
+        {"+2.5s 0 began 1 2", 1, "the time '+2.5s' is neither"},
+        {".5s 0 began 1 2", 1, "the time '.5s' is neither"},
+        {"99999999999999999999 0 began 1 2", 1, "the time '99999999999999999999' is neither"},
+        // Finger numbers: whole, not negative, and fitting a finger number.
+        {"0 -1 began 1 2", 1, "the finger '-1' is not a finger number (0, 1, 2...)"},
+        {"0 +1 began 1 2", 1, "the finger '+1' is not a finger number"},
+        {"0 1.0 began 1 2", 1, "the finger '1.0' is not a finger number"},
+        {"0 99999999999 began 1 2", 1, "the finger '99999999999' is not a finger number"},
+        // Positions: plain decimal and finite, within reach of the canvas.
+        {"0 0 began abc 2", 1, "x 'abc' is not a number"},
+        {"0 0 began 1 abc", 1, "y 'abc' is not a number"},
+        {"0 0 began inf 2", 1, "x 'inf' is not a number"},
+        {"0 0 began 1 -nan", 1, "y '-nan' is not a number"},
+        {"0 0 began 1e3 2", 1, "x '1e3' is not a number"},
+        {"0 0 began +1 2", 1, "x '+1' is not a number"},
+        {"0 0 began 0x10 2", 1, "x '0x10' is not a number"},
+        {"0 0 began 1 2.", 1, "y '2.' is not a number"},
+        {"0 0 began 10000.5 2", 1, "x '10000.5' is too far off the canvas"},
+        {"0 0 began 1 -20000", 1, "y '-20000' is too far off the canvas"},
+        {"0 0 began 1 1" + std::string(400, '0'), 1, "y '1000000000"},
+        // Raw bytes are shown escaped, and a long word only in part.
+        {"0 0 be\x1b[2J\x7fgan 1 2", 1, "unknown phase 'be\\x1B[2J\\x7Fgan'"},
+        {"0 0 began 1 2 \x01\x02", 1, "unexpected '\\x01\\x02' after the y position"},
+        {"0 0 began " + std::string(5'000'000, 'a') + " 2", 1,
+         "x '" + std::string(40, 'a') + "'... is not a number"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 60));
         std::string error;
         EXPECT_FALSE(InputScript::parse(c.text, error));
         const std::string prefix = "line " + std::to_string(c.line) + ": ";
         EXPECT_EQ(error.rfind(prefix, 0), 0u) << error;
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        // A message is one short printable line, whatever the file held.
+        EXPECT_LT(error.size(), 160u) << error;
+        EXPECT_TRUE(std::all_of(error.begin(), error.end(), [](char ch) {
+            return ch >= 0x20 && ch < 0x7f;
+        })) << error;
     }
 }
 
-TEST(InputScriptParse, AFileThatCannotBeReadSaysSo) {
+// Files that are not a script: refused with a message before anything is read from them.
+class InputScriptLoad : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("tw-input-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    // A file of `size` bytes that is all one comment.
+    std::filesystem::path commentFile(const std::string& name, std::size_t size) const {
+        const auto file = dir_ / name;
+        std::ofstream(file, std::ios::binary) << "#" << std::string(size - 1, 'x');
+        return file;
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(InputScriptLoad, WhatIsNotAReadableScriptFileIsRefusedWithTheReason) {
+    struct Case {
+        std::filesystem::path file;
+        std::string reason;
+    };
+    std::vector<Case> cases{
+        {"/nonexistent/dir/touches.txt", "cannot read the input file /nonexistent/dir/touches.txt"},
+        {dir_, "is not a regular file"},
+        {commentFile("big.txt", InputScript::kMaxFileBytes + 1), "larger than 16 MiB"},
+    };
+    if (std::filesystem::exists("/dev/zero")) {
+        cases.push_back({"/dev/zero", "/dev/zero: it is not a regular file"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        std::string error;
+        EXPECT_FALSE(InputScript::load(c.file, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
+TEST_F(InputScriptLoad, AFileAtTheSizeLimitIsReadWhole) {
+    const std::string touch = "\n3 0 began 100 200\n";
+    const auto file = commentFile("limit.txt", InputScript::kMaxFileBytes - touch.size());
+    std::ofstream(file, std::ios::app | std::ios::binary) << touch;
+    ASSERT_EQ(std::filesystem::file_size(file), InputScript::kMaxFileBytes);
     std::string error;
-    EXPECT_FALSE(InputScript::load("/nonexistent/dir/touches.txt", error));
-    EXPECT_NE(error.find("/nonexistent/dir/touches.txt"), std::string::npos) << error;
+    const auto script = InputScript::load(file, error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->lines().size(), 1u);
+    EXPECT_EQ(script->lines()[0].frame, 3);
+
+    const auto bad = dir_ / "bad.txt";
+    std::ofstream(bad) << "0 0 began 1 2\n0 0 tap 1 2\n";
+    EXPECT_FALSE(InputScript::load(bad, error));
+    EXPECT_EQ(error, bad.string() +
+                         ": line 2: unknown phase 'tap' (began, moved, stationary, "
+                         "ended or canceled)");
 }
 
 // Runs the script through a headless engine for `frames` frames of 1/64 s and returns what

@@ -3,6 +3,8 @@
 // RowWideningTest.cpp.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -118,6 +120,27 @@ TEST(RunController, TheFailedReminderIsScheduledOnceAndCancelledOnceAfterAWin) {
     reminders.missionFailedReminder = 9;
     game.frames(5);
     EXPECT_EQ(reminders.missionFailedReminder, 9) << "cancelled once, and not scheduled again";
+}
+
+TEST(RunController, TheFailedReminderNamesTheShownLevelForAnyStoredIndex) {
+    // The store is not checked on reading: a hand-edited index far out of range still gives
+    // a reminder, held at the largest level instead of wrapping round to a negative one.
+    struct Case {
+        std::int32_t stored;
+        std::int32_t reminder;
+    };
+    constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+    for (const Case c : {Case{99, 100}, Case{100, 101}, Case{-1, 0}, Case{kMax - 1, kMax},
+                         Case{kMax, kMax}, Case{kMin, kMin + 1}}) {
+        SCOPED_TRACE(c.stored);
+        GameHarness game(3, kMissionModeOn,
+                         MissionFields{.brick_start_count = 3, .brick_end_count = 3});
+        game.store().write(keys::kCurrentLevel, c.stored);
+        game.frames(2);
+        EXPECT_EQ(game.parts.notifications->missionFailedReminder, c.reminder);
+        EXPECT_EQ(game.store().read(keys::kCurrentLevel), c.stored) << "reading changes nothing";
+    }
 }
 
 TEST(RunController, LettersCollectedAreRecountedFromTheWordEveryFrame) {
