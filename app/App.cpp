@@ -84,6 +84,9 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag) {
 
     const std::uint64_t seed = cl.seed ? *cl.seed : std::random_device{}();
     Engine engine(store, *audio, seed, diag);
+    if (cl.ads) {
+        engine.setAdSettings(*cl.ads);
+    }
     if (cl.traceFile && !engine.trace().open(*cl.traceFile, diag)) {
         return 2;
     }

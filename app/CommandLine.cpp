@@ -11,9 +11,9 @@
 namespace tw {
 
 namespace {
-constexpr const char* kOptions[] = {"--headless", "--autoplay",  "--help",     "--seed",
-                                    "--frames",   "--seconds",   "--data-dir", "--input",
-                                    "--trace",    "--screenshot"};
+constexpr const char* kOptions[] = {"--headless", "--autoplay",   "--help",     "--seed",
+                                    "--frames",   "--seconds",    "--data-dir", "--input",
+                                    "--trace",    "--screenshot", "--ads"};
 }  // namespace
 
 const char* usageText() {
@@ -27,6 +27,7 @@ const char* usageText() {
            "  --autoplay        let the game play itself (steers towards solid bricks)\n"
            "  --trace FILE      write a JSON line per bounce, pickup, lane change, game over\n"
            "  --screenshot FILE save the last frame shown as a PNG when quitting\n"
+           "  --ads SETTINGS    how the ads behave, e.g. fill=1,delay=0.5,fail=0,playfail=0\n"
            "  --help            show this text\n"
            "Each option at most once; numbers in plain decimal (42, 2.5).\n";
 }
@@ -101,6 +102,17 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                 return wrong("a number of seconds like 30 or 2.5", *v);
             }
             cl.seconds = seconds;
+        } else if (option == "--ads") {
+            const std::string* v = value();
+            if (v == nullptr) {
+                return std::nullopt;
+            }
+            std::string why;
+            cl.ads = AdSettings::parse(*v, why);
+            if (!cl.ads) {
+                error = "--ads " + quotedExcerpt(*v) + ": " + why;
+                return std::nullopt;
+            }
         } else {
             const std::string* v = value();
             if (v == nullptr) {

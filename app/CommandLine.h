@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/LocalAdService.h"
+
 namespace tw {
 
 // What the player asked for on the command line.
@@ -20,6 +22,7 @@ struct CommandLine {
     std::optional<std::filesystem::path> inputFile;
     std::optional<std::filesystem::path> traceFile;
     std::optional<std::filesystem::path> screenshotFile;
+    std::optional<AdSettings> ads;
 };
 
 // Parses the arguments (without the program name). On a wrong option or value returns

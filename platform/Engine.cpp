@@ -7,6 +7,7 @@
 #include "platform/LocalAdService.h"
 #include "platform/Scene.h"
 #include "platform/SdlWindow.h"
+#include "platform/UiButton.h"
 
 namespace tw {
 
@@ -19,6 +20,7 @@ Engine::Engine(SettingsStore& store, AudioOut& audio, std::uint64_t seed, std::o
       random_(seed),
       sounds_(sounds != nullptr ? *sounds : ownSounds_) {
     setAdSettings(AdSettings{});
+    scriptButtons_ = scriptButtons();
     time_.onChange([this](const Time& t) {
         if (trace_.enabled()) {
             trace_.line(nlohmann::json{{"event", "time"},
@@ -91,7 +93,7 @@ void Engine::frame(float realDelta) {
         }
     }
     if (script_) {
-        script_->feed(input_, time_.frameCount(), time_.gameTime());
+        script_->feed(input_, time_.frameCount(), time_.gameTime(), scriptButtons_);
     }
     if (touchSource_) {
         touchSource_(*this);
@@ -117,6 +119,30 @@ void Engine::frame(float realDelta) {
     if (window_ != nullptr) {
         draw();
     }
+}
+
+InputScript::Buttons Engine::scriptButtons() {
+    InputScript::Buttons b;
+    b.centre = [this](const std::string& name) -> std::optional<Vec2> {
+        const GameObject* o = scene_ != nullptr ? scene_->findAny(name) : nullptr;
+        const UiButton* button = o != nullptr ? o->getComponent<UiButton>() : nullptr;
+        if (button == nullptr || !o->activeInHierarchy() || !button->responsive) {
+            return std::nullopt;
+        }
+        return button->canvasRect().center();
+    };
+    // A press that finds nothing to press is traced; a made one is traced by the UI.
+    b.pressed = [this](const std::string& name, bool found) {
+        if (!found && trace_.enabled()) {
+            trace_.line(nlohmann::json{
+                {"event", "button"},
+                {"frame", time_.frameCount()},
+                {"name", name},
+                {"missed",
+                 true}}.dump());
+        }
+    };
+    return b;
 }
 
 void Engine::drawUi(const UiDraw& u) {

@@ -79,6 +79,7 @@ private:
     void doLoad(const std::string& name);
     void draw();
     void drawUi(const UiDraw& u);
+    InputScript::Buttons scriptButtons();
 
     SettingsStore& store_;
     AudioOut& audio_;
@@ -93,6 +94,7 @@ private:
     LocalAnalytics analytics_{time_, trace_};
     LocalSocialAnalytics social_{time_, trace_};
     std::optional<InputScript> script_;
+    InputScript::Buttons scriptButtons_;  // how its presses find their buttons
     std::function<void(Engine&)> touchSource_;
     SdlWindow* window_ = nullptr;
     std::map<std::string, SceneBuilder> builders_;

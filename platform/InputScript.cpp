@@ -47,13 +47,30 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
             error = "line " + std::to_string(number) + ": " + why;
             return std::nullopt;
         };
-        if (words.size() < 5) {
+        Line line;
+        const bool action = words.size() >= 2 &&
+                            (words[1] == "press" || words[1] == "back" || words[1] == "confirm");
+        if (action) {
+            const bool press = words[1] == "press";
+            if (press && words.size() != 3) {
+                return fail("expected '<when> press <button name>'");
+            }
+            if (!press && words.size() != 2) {
+                return fail("unexpected " + quotedExcerpt(words[2]) + " after " +
+                            std::string(words[1]));
+            }
+            line.kind = press                ? Line::Kind::Press
+                        : words[1] == "back" ? Line::Kind::Back
+                                             : Line::Kind::Confirm;
+            if (press) {
+                line.button = std::string(words[2]);
+            }
+        } else if (words.size() < 5) {
             return fail("expected '<frame>|<seconds>s <finger> <phase> <x> <y>'");
         }
-        if (words.size() > 5) {
+        if (!action && words.size() > 5) {
             return fail("unexpected " + quotedExcerpt(words[5]) + " after the y position");
         }
-        Line line;
         const std::string_view when = words[0];
         const bool whenOk =
             !when.empty() && when.back() == 's'
@@ -64,17 +81,19 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
                         " is neither a frame number nor seconds like 2.5s");
         }
         line.byTime = when.back() == 's';
-        if (!parsePlainWhole(words[1], line.touch.fingerId)) {
+        if (action) {
+            // no finger, phase or position
+        } else if (!parsePlainWhole(words[1], line.touch.fingerId)) {
             return fail("the finger " + quotedExcerpt(words[1]) +
                         " is not a finger number (0, 1, 2...)");
         }
-        if (!parsePhase(std::string(words[2]), line.touch.phase)) {
+        if (!action && !parsePhase(std::string(words[2]), line.touch.phase)) {
             return fail("unknown phase " + quotedExcerpt(words[2]) +
                         " (began, moved, stationary, ended or canceled)");
         }
         const char* const axes[] = {"x", "y"};
         float* const coordinates[] = {&line.touch.position.x, &line.touch.position.y};
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < (action ? 0 : 2); ++i) {
             const std::string_view word = words[std::size_t(3 + i)];
             double value = 0.0;
             if (!parsePlainDecimal(word, true, value)) {
@@ -144,15 +163,41 @@ std::optional<InputScript> InputScript::load(const std::filesystem::path& file,
     return script;
 }
 
-void InputScript::feed(Input& input, long long frame, double gameTime) {
+void InputScript::feed(Input& input, long long frame, double gameTime, const Buttons& buttons) {
+    if (release_) {
+        input.inject({kPressFinger, TouchPhase::Ended, *release_});
+        release_.reset();
+    }
     while (next_ < lines_.size()) {
         const Line& line = lines_[next_];
         const bool due = line.byTime ? gameTime + 1e-9 >= line.seconds : frame >= line.frame;
         if (!due) {
             return;
         }
-        input.inject(line.touch);
         ++next_;
+        switch (line.kind) {
+            case Line::Kind::Touch:
+                input.inject(line.touch);
+                break;
+            case Line::Kind::Back:
+                input.pressBack();
+                break;
+            case Line::Kind::Confirm:
+                input.pressConfirm();
+                break;
+            case Line::Kind::Press: {
+                const std::optional<Vec2> at =
+                    buttons.centre ? buttons.centre(line.button) : std::nullopt;
+                if (buttons.pressed) {
+                    buttons.pressed(line.button, at.has_value());
+                }
+                if (at && !release_) {
+                    input.inject({kPressFinger, TouchPhase::Began, *at});
+                    release_ = at;
+                }
+                break;
+            }
+        }
     }
 }
 

@@ -60,6 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BadArgs{{"--fast"}, "--fast"}, BadArgs{{"--seed"}, "needs a value"},
                     BadArgs{{"--seed", "abc"}, "abc"}, BadArgs{{"--seed", "-3"}, "-3"},
                     BadArgs{{"--frames", "1.5"}, "1.5"}, BadArgs{{"--frames", "-1"}, "-1"},
+                    BadArgs{{"--ads", "fill=2"}, "fill takes a share"},
+                    BadArgs{{"--ads", "speed=1"}, "speed=1"},
                     BadArgs{{"--seconds", "soon"}, "soon"}, BadArgs{{"--seconds", "nan"}, "nan"},
                     BadArgs{{"--input", ""}, "needs a path"},
                     BadArgs{{"--headless", "extra"}, "extra"},
