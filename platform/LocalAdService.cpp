@@ -508,10 +508,12 @@ void LocalAdService::collectDraws(std::vector<UiDraw>& out) const {
     sprite("ui_ad_video", card);
     const double progress =
         std::clamp((s.clock - s.overlay->shownAt) / double(kRewardedSeconds), 0.0, 1.0);
-    const UiRect bar{{card.topLeft.x, card.topLeft.y + card.size.y + 24}, {card.size.x, 18}};
+    // The progress runs along the player's bar under the picture.
+    const UiRect bar{card.topLeft + Vec2{70, 322}, {340, 18}};
     fill(bar, {70, 60, 90, 255});
     fill({bar.topLeft, {float(bar.size.x * progress), bar.size.y}}, {255, 200, 60, 255});
-    text(s.countdown, {float(s.width) * 0.5f, bar.topLeft.y + 40}, 28, {255, 255, 255, 255});
+    text(s.countdown, {float(s.width) * 0.5f, card.topLeft.y + card.size.y + 48}, 30,
+         {255, 255, 255, 255});
 }
 
 UiRect LocalAdService::bannerRect() const {
