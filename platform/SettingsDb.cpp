@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 namespace tw {
@@ -110,6 +113,22 @@ SettingsDb::Error SettingsDb::error(int code) const {
 }
 
 SettingsDb::Opened SettingsDb::open(const std::filesystem::path& file, int busyMs) {
+    // Some lock conflicts (WAL recovery, a journal-mode switch by another game starting at
+    // the same moment) fail at once without waiting on the busy timeout; they are over in
+    // milliseconds, so the whole open is tried again within the same budget.
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(busyMs);
+    for (;;) {
+        Opened opened = openOnce(file, busyMs);
+        const auto* error = std::get_if<Error>(&opened);
+        if (error == nullptr || !error->busy || Clock::now() >= deadline) {
+            return opened;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+SettingsDb::Opened SettingsDb::openOnce(const std::filesystem::path& file, int busyMs) {
     auto self = std::make_unique<SettingsDb>(Key{});
     sqlite3* raw = nullptr;
     const int opened =
@@ -247,6 +266,17 @@ SettingsDb::Opened SettingsDb::open(const std::filesystem::path& file, int busyM
         return self->error(code);
     }
     return self;
+}
+
+bool SettingsDb::isForeignFile(const std::filesystem::path& file) {
+    static constexpr std::string_view kMagic("SQLite format 3\0", 16);
+    std::ifstream in(file, std::ios::binary);
+    char head[16] = {};
+    in.read(head, sizeof head);
+    const auto got = static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0));
+    // A file another game is creating this instant is empty or starts right: only bytes that
+    // differ from the start of the header condemn it.
+    return got > 0 && std::string_view(head, got) != kMagic.substr(0, got);
 }
 
 bool SettingsDb::readOnly() const {

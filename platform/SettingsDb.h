@@ -44,6 +44,9 @@ public:
     // Opens or creates `file`, lays down the table if the file holds nothing yet, and checks
     // it. `busyMs` is how long a lock held by another process may be waited for while opening.
     static Opened open(const std::filesystem::path& file, int busyMs);
+    // True when `file` has bytes that do not begin as an SQLite database does. Judged from
+    // the bytes alone, before SQLite opens it and tidies away journal files beside it.
+    static bool isForeignFile(const std::filesystem::path& file);
     explicit SettingsDb(const Key&);
     ~SettingsDb();
     SettingsDb(const SettingsDb&) = delete;
@@ -67,6 +70,7 @@ private:
     using DbPtr = std::unique_ptr<sqlite3, Closer>;
     using StmtPtr = std::unique_ptr<sqlite3_stmt, Closer>;
 
+    static Opened openOnce(const std::filesystem::path& file, int busyMs);
     Error error(int code) const;
 
     DbPtr db_;

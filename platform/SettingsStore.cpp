@@ -23,6 +23,9 @@ namespace fs = std::filesystem;
 constexpr int kOpenBusyMs = 1000;      // at start-up, before any frame runs
 constexpr int kShutdownBusyMs = 1500;  // the last chance for queued writes
 constexpr int kLongestRetryGap = 32;   // frames between retries once failures repeat
+// Two games on one folder meet each other's commits now and then; a lock is only worth a
+// message once it has outlasted this many tries (about two seconds of frames).
+constexpr int kQuietBusyTries = 8;
 
 std::string utcStamp() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -173,10 +176,16 @@ struct SettingsStore::Impl {
             }
             pending_.clear();
             retryGap_ = 1;
+            busyTries_ = 0;
             recovered();
             return;
         }
         const auto& error = std::get<SettingsDb::Error>(result);
+        if (error.busy && ++busyTries_ < kQuietBusyTries) {
+            lastReason_ = error.reason;
+            backOff();
+            return;
+        }
         fail("could not save '" + printable(pending_.back().key) + "' to " + quoted() + " (" +
                  error.reason + ")",
              error);
@@ -199,6 +208,9 @@ struct SettingsStore::Impl {
 
     // Opens the file, moving it aside only when SQLite says it is not a settings database.
     void open(int busyMs, bool atStart) {
+        if (SettingsDb::isForeignFile(path_) && !moveAside("it is not an SQLite database")) {
+            return;
+        }
         auto opened = SettingsDb::open(sqlName_, busyMs);
         if (auto* error = std::get_if<SettingsDb::Error>(&opened); error && error->damaged) {
             if (!moveAside(error->reason)) {
@@ -292,6 +304,7 @@ struct SettingsStore::Impl {
     std::string lastReason_;
     bool failing_ = false;
     int retryGap_ = 1;
+    int busyTries_ = 0;
     int untilRetry_ = 0;
 };
 
