@@ -4,6 +4,7 @@
 
 #include "platform/Scene.h"
 #include "platform/SdlWindow.h"
+#include "platform/SettingsStore.h"
 
 namespace tw {
 
@@ -36,7 +37,8 @@ void Engine::doLoad(const std::string& name) {
         diag_ << "tumblewick: no scene named '" << name << "'\n";
         return;
     }
-    scene_.reset();  // the old scene goes first: nothing of it survives but the services
+    scene_.reset();    // the old scene goes first: nothing of it survives but the services
+    store_.refresh();  // another game on the same folder may have saved since
     Services services{time_,
                       input_,
                       random_,
@@ -52,6 +54,7 @@ void Engine::doLoad(const std::string& name) {
 }
 
 void Engine::frame(float realDelta) {
+    store_.retryPending();  // writes that met a locked file land a few frames late
     input_.beginFrame();
     if (window_ != nullptr) {
         events_.clear();
