@@ -7,6 +7,7 @@
 #include "platform/LocalAdService.h"
 #include "platform/Scene.h"
 #include "platform/SdlWindow.h"
+#include "platform/SettingsStore.h"
 #include "platform/UiButton.h"
 
 namespace tw {
@@ -58,7 +59,8 @@ void Engine::doLoad(const std::string& name) {
         diag_ << "tumblewick: no scene named '" << name << "'\n";
         return;
     }
-    scene_.reset();  // the old scene goes first: nothing of it survives but the services
+    scene_.reset();    // the old scene goes first: nothing of it survives but the services
+    store_.refresh();  // another game on the same folder may have saved since
     if (trace_.enabled()) {
         trace_.line(
             nlohmann::json{{"event", "scene"}, {"frame", time_.frameCount()}, {"name", name}}
@@ -84,6 +86,7 @@ void Engine::doLoad(const std::string& name) {
 }
 
 void Engine::frame(float realDelta) {
+    store_.retryPending();  // writes that met a locked file land a few frames late
     input_.beginFrame();
     if (window_ != nullptr) {
         events_.clear();

@@ -1,19 +1,15 @@
 #include "platform/SettingsStore.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <ctime>
-#include <limits>
-#include <map>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <system_error>
 #include <utility>
-#include <variant>
+#include <vector>
+
+#include "platform/SettingsDb.h"
 
 namespace tw {
 
@@ -21,218 +17,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct DbCloser {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-struct StmtFinalizer {
-    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
-};
-using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
-using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
-
-// Puts a long-lived statement back to its idle state however the call that used it ends, so
-// no half-stepped statement keeps a read transaction (and its lock) open between calls.
-struct StmtReset {
-    sqlite3_stmt* stmt;
-    ~StmtReset() {
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
-    }
-};
-
-constexpr const char* kSelectSql = "SELECT value FROM settings WHERE key = ?1";
-constexpr const char* kUpsertSql =
-    "INSERT INTO settings(key, value) VALUES(?1, ?2) "
-    "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
-constexpr const char* kCreateSql =
-    "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
-
-// Why opening a file failed. Damage means the file itself is at fault and is moved aside;
-// a busy or full machine is not the file's fault, so the file is left alone.
-enum class Failure { damaged, transient };
-
-struct OpenError {
-    Failure failure;
-    std::string reason;
-};
-
-struct Connection {
-    DbPtr db;
-    StmtPtr select;
-    StmtPtr upsert;
-};
-
-Failure classify(int code) {
-    switch (code & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_FULL:
-        case SQLITE_INTERRUPT:
-            return Failure::transient;
-        default:
-            return Failure::damaged;
-    }
-}
-
-// Diagnostics are one line each; SQLite's own texts (and hand-edited keys) may hold breaks.
-std::string oneLine(std::string_view text) {
-    std::string line;
-    line.reserve(text.size());
-    for (const char c : text) {
-        const bool control = static_cast<unsigned char>(c) < 0x20;
-        if (!control) {
-            line += c;
-        } else if (!line.empty() && line.back() != ' ') {
-            line += ' ';
-        }
-    }
-    while (!line.empty() && line.back() == ' ') {
-        line.pop_back();
-    }
-    return line;
-}
-
-OpenError sqliteError(sqlite3* db, int code) {
-    return {classify(code), oneLine(db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code))};
-}
-
-bool sameWord(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
-std::string_view columnText(sqlite3_stmt* stmt, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    return text != nullptr ? std::string_view(text) : std::string_view();
-}
-
-StmtPtr prepare(sqlite3* db, const char* sql, int flags, int& code) {
-    sqlite3_stmt* raw = nullptr;
-    code = sqlite3_prepare_v3(db, sql, -1, static_cast<unsigned>(flags), &raw, nullptr);
-    return StmtPtr(raw);
-}
-
-// Runs a constant statement that needs no parameters and may return rows we do not want.
-int execConstant(sqlite3* db, const char* sql) {
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-}
-
-// Checks that an existing database holds our table in the shape the statements rely on, or
-// holds nothing yet (a new or empty file), in which case the table is created.
-std::optional<OpenError> ensureSchema(sqlite3* db) {
-    int code = SQLITE_OK;
-    const StmtPtr objects = prepare(
-        db, "SELECT type, tbl_name = 'settings' COLLATE NOCASE FROM sqlite_master", 0, code);
-    if (code != SQLITE_OK) {
-        return sqliteError(db, code);
-    }
-    bool hasTable = false;
-    bool hasOthers = false;
-    while ((code = sqlite3_step(objects.get())) == SQLITE_ROW) {
-        const std::string_view type = columnText(objects.get(), 0);
-        const bool ours = sqlite3_column_int(objects.get(), 1) != 0;
-        // Indexes of our own table (the primary key's) belong to it; a view named "settings"
-        // does not make this our file.
-        hasTable = hasTable || (ours && type == "table");
-        hasOthers = hasOthers || !ours || type == "view";
-    }
-    if (code != SQLITE_DONE) {
-        return sqliteError(db, code);
-    }
-    if (!hasTable) {
-        if (hasOthers) {
-            return OpenError{Failure::damaged, "it is a database without a settings table"};
-        }
-        code = execConstant(db, kCreateSql);
-        return code == SQLITE_OK ? std::nullopt : std::optional(sqliteError(db, code));
-    }
-
-    const StmtPtr columns = prepare(
-        db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('settings')", 0, code);
-    if (code != SQLITE_OK) {
-        return sqliteError(db, code);
-    }
-    int count = 0;
-    bool keyOk = false;
-    bool valueOk = false;
-    while ((code = sqlite3_step(columns.get())) == SQLITE_ROW) {
-        ++count;
-        const std::string_view name = columnText(columns.get(), 0);
-        const std::string_view type = columnText(columns.get(), 1);
-        const int notNull = sqlite3_column_int(columns.get(), 2);
-        const int pk = sqlite3_column_int(columns.get(), 3);
-        keyOk = keyOk || (name == "key" && sameWord(type, "TEXT") && pk == 1);
-        valueOk = valueOk || (name == "value" && sameWord(type, "INTEGER") && notNull && pk == 0);
-    }
-    if (code != SQLITE_DONE) {
-        return sqliteError(db, code);
-    }
-    if (count != 2 || !keyOk || !valueOk) {
-        return OpenError{Failure::damaged, "its settings table has the wrong columns"};
-    }
-    return std::nullopt;
-}
-
-// A page damaged inside the table would otherwise only surface on some later read; the file
-// is a handful of rows, so checking it whole at start-up costs nothing.
-std::optional<OpenError> checkIntegrity(sqlite3* db) {
-    int code = SQLITE_OK;
-    const StmtPtr check = prepare(db, "PRAGMA quick_check", 0, code);
-    if (code != SQLITE_OK) {
-        return sqliteError(db, code);
-    }
-    code = sqlite3_step(check.get());
-    if (code != SQLITE_ROW) {
-        return sqliteError(db, code);
-    }
-    const std::string verdict(columnText(check.get(), 0));
-    if (verdict != "ok") {
-        return OpenError{Failure::damaged, "integrity check failed: " + oneLine(verdict)};
-    }
-    return std::nullopt;
-}
-
-// Opens `name` (a file path or ":memory:") and readies both statements, or says why not.
-std::variant<Connection, OpenError> openConnection(const std::string& name) {
-    sqlite3* raw = nullptr;
-    int code =
-        sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    Connection c;
-    c.db.reset(raw);  // owned even when the open failed: the handle still has to be closed
-    if (code != SQLITE_OK) {
-        return sqliteError(c.db.get(), code);
-    }
-    sqlite3* const db = c.db.get();
-    sqlite3_extended_result_codes(db, 1);
-    // A second store on the same file may hold a lock for an instant while it commits.
-    sqlite3_busy_timeout(db, 2000);
-
-    // DELETE journalling rather than WAL: writes are rare and tiny, and between them the store
-    // is one self-contained file with no -wal/-shm companions, which keeps copying it, or
-    // moving a bad one aside, a matter of one file.
-    if ((code = execConstant(db, "PRAGMA journal_mode=DELETE")) != SQLITE_OK ||
-        (code = execConstant(db, "PRAGMA synchronous=FULL")) != SQLITE_OK) {
-        return sqliteError(db, code);
-    }
-    if (auto error = ensureSchema(db)) {
-        return *std::move(error);
-    }
-    if (auto error = checkIntegrity(db)) {
-        return *std::move(error);
-    }
-    c.select = prepare(db, kSelectSql, SQLITE_PREPARE_PERSISTENT, code);
-    if (code != SQLITE_OK) {
-        return sqliteError(db, code);
-    }
-    c.upsert = prepare(db, kUpsertSql, SQLITE_PREPARE_PERSISTENT, code);
-    if (code != SQLITE_OK) {
-        return sqliteError(db, code);
-    }
-    return c;
-}
+// A queue retried from the frame loop rather than a writer thread: the game has one thread,
+// a commit in WAL mode takes microseconds, and the store stays deterministic for headless
+// runs. Only a lock held by another process delays a write, and then by a few frames.
+constexpr int kOpenBusyMs = 1000;      // at start-up, before any frame runs
+constexpr int kShutdownBusyMs = 1500;  // the last chance for queued writes
+constexpr int kLongestRetryGap = 32;   // frames between retries once failures repeat
+// Two games on one folder meet each other's commits now and then; a lock is only worth a
+// message once it has outlasted this many tries (about two seconds of frames).
+constexpr int kQuietBusyTries = 8;
 
 std::string utcStamp() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -255,170 +48,264 @@ fs::path damagedName(const fs::path& file) {
     return candidate;
 }
 
-std::int32_t clampToInt32(sqlite3_int64 stored) {
-    return static_cast<std::int32_t>(
-        std::clamp<sqlite3_int64>(stored, std::numeric_limits<std::int32_t>::min(),
-                                  std::numeric_limits<std::int32_t>::max()));
+// SQLite's companions of a database file; a journal holds changes the file alone lacks, so
+// they travel with it.
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+std::string printable(std::string_view key) {
+    std::string out;
+    for (const char c : key) {
+        out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+    }
+    return out;
 }
 
 }  // namespace
 
 struct SettingsStore::Impl {
-    // What this session knows about a key: the last value read or written, and whether it
-    // failed to reach the disk. Run-time failures fall back on it: a read that fails gives the
-    // last value seen for that key (0 if none), so a setting does not snap back to 0 when the
-    // disk goes bad mid-game; a write that fails is still honoured for the rest of the session.
-    struct Known {
-        std::int32_t value;
-        bool unsaved;
-    };
+    using Change = SettingsDb::Change;
 
-    Impl(const fs::path& file, std::ostream& diag) : diag_(diag) {
-        if (file.empty()) {
-            openMemory();
-        } else {
-            openFile(file);
+    Impl(const fs::path& file, std::ostream& diag) : path_(file), diag_(diag) {
+        if (!path_.empty()) {
+            std::error_code ec;
+            fs::create_directories(path_.parent_path(), ec);
+            // Absolute so that a file literally named ":memory:" is still a file.
+            const fs::path absolute = fs::absolute(path_, ec);
+            sqlName_ = absolute.empty() ? path_ : absolute;
+            open(kOpenBusyMs, true);
+        }
+    }
+
+    ~Impl() {
+        if (pending_.empty()) {
+            return;
+        }
+        if (db_ == nullptr) {
+            open(kShutdownBusyMs, false);
+        }
+        if (db_ != nullptr) {
+            db_->setBusyTimeout(kShutdownBusyMs);
+            commit();
+        }
+        if (!pending_.empty()) {
+            diag_ << "settings: could not save";
+            for (const Change& c : pending_) {
+                diag_ << " " << printable(c.key) << "=" << c.value;
+            }
+            diag_ << " to " << path_ << " before quitting (" << lastReason_ << ")\n";
         }
     }
 
     std::int32_t read(std::string_view key) const {
-        const auto known = known_.find(key);
-        if (known != known_.end() && known->second.unsaved) {
-            return known->second.value;  // newer than whatever the disk holds
-        }
-        sqlite3_stmt* const stmt = conn_.select.get();
-        if (stmt == nullptr) {
-            return known != known_.end() ? known->second.value : 0;
-        }
-        const StmtReset reset{stmt};
-        int code =
-            sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (code == SQLITE_OK) {
-            code = sqlite3_step(stmt);
-        }
-        if (code == SQLITE_ROW || code == SQLITE_DONE) {
-            const std::int32_t value =
-                code == SQLITE_ROW ? clampToInt32(sqlite3_column_int64(stmt, 0)) : 0;
-            remember(key, value, false);
-            failing_ = false;
-            return value;
-        }
-        report("could not read '" + oneLine(key) + "'", code);
-        return known != known_.end() ? known->second.value : 0;
+        const auto it = values_.find(key);
+        return it != values_.end() ? it->second : 0;
     }
 
-    void write(std::string_view key, std::int32_t value) {
-        sqlite3_stmt* const stmt = conn_.upsert.get();
-        if (stmt == nullptr) {
-            remember(key, value, true);
+    void set(std::string_view key, std::int32_t value, bool raise) {
+        const auto it = values_.find(key);
+        if (it == values_.end()) {
+            values_.emplace(std::string(key), value);
+        } else {
+            it->second = raise ? std::max(it->second, value) : value;
+        }
+        if (path_.empty()) {
+            return;  // memory only: the copy is the store
+        }
+        enqueue({std::string(key), value, raise});
+        if (db_ != nullptr) {
+            commit();
+        }
+    }
+
+    // One queued change per key, in the order of the latest writes: a later write of a key
+    // supersedes the queued one, and a raise after a plain write still stores the larger.
+    void enqueue(Change change) {
+        const auto old = std::find_if(pending_.begin(), pending_.end(),
+                                      [&](const Change& c) { return c.key == change.key; });
+        if (old != pending_.end()) {
+            if (change.raise) {
+                change.value = std::max(change.value, old->value);
+                change.raise = old->raise;
+            }
+            pending_.erase(old);
+        }
+        pending_.push_back(std::move(change));
+    }
+
+    void retryPending() {
+        if (pending_.empty() || --untilRetry_ > 0) {
             return;
         }
-        const StmtReset reset{stmt};
-        int code =
-            sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (code == SQLITE_OK) {
-            code = sqlite3_bind_int64(stmt, 2, value);
+        if (db_ == nullptr) {
+            open(0, false);
         }
-        if (code == SQLITE_OK) {
-            code = sqlite3_step(stmt);
-        }
-        const bool saved = code == SQLITE_DONE;
-        remember(key, value, !saved);
-        if (saved) {
-            failing_ = false;
+        if (db_ != nullptr) {
+            commit();
         } else {
-            report("could not save '" + oneLine(key) + "', keeping it for this session only", code);
+            backOff();
         }
     }
 
-    void remember(std::string_view key, std::int32_t value, bool unsaved) const {
-        if (const auto it = known_.find(key); it != known_.end()) {
-            it->second = {value, unsaved};
+    void refresh() {
+        if (path_.empty()) {
+            return;
+        }
+        if (db_ == nullptr) {
+            open(0, false);  // merges what it reads
         } else {
-            known_.emplace(std::string(key), Known{value, unsaved});
+            auto loaded = db_->load();
+            if (auto* values = std::get_if<SettingsDb::Values>(&loaded)) {
+                merge(*values);
+            } else {
+                fail("could not read " + quoted() + " (" +
+                         std::get<SettingsDb::Error>(loaded).reason + ")",
+                     std::get<SettingsDb::Error>(loaded));
+            }
+        }
+        if (db_ != nullptr && !pending_.empty()) {
+            commit();
         }
     }
 
-    // Reads happen every frame, so a dead disk is reported once, not once per read; the next
-    // success re-arms the report.
-    void report(const std::string& what, int code) const {
+    void commit() {
+        auto result = db_->commit(pending_);
+        if (auto* stored = std::get_if<SettingsDb::Values>(&result)) {
+            // Raised keys come back as what the file holds, which may be another game's best.
+            for (const auto& [key, value] : *stored) {
+                values_[key] = value;
+            }
+            pending_.clear();
+            retryGap_ = 1;
+            busyTries_ = 0;
+            recovered();
+            return;
+        }
+        const auto& error = std::get<SettingsDb::Error>(result);
+        if (error.busy && ++busyTries_ < kQuietBusyTries) {
+            lastReason_ = error.reason;
+            backOff();
+            return;
+        }
+        fail("could not save '" + printable(pending_.back().key) + "' to " + quoted() + " (" +
+                 error.reason + ")",
+             error);
+        backOff();
+    }
+
+    // Disk values for every key without a queued write of ours; a queued raise keeps the
+    // larger of the two.
+    void merge(const SettingsDb::Values& disk) {
+        for (const auto& [key, value] : disk) {
+            const auto queued = std::find_if(pending_.begin(), pending_.end(),
+                                             [&](const Change& c) { return c.key == key; });
+            if (queued == pending_.end()) {
+                values_[key] = value;
+            } else if (queued->raise) {
+                values_[key] = std::max(values_[key], value);
+            }
+        }
+    }
+
+    // Opens the file, moving it aside only when SQLite says it is not a settings database.
+    void open(int busyMs, bool atStart) {
+        if (SettingsDb::isForeignFile(path_) && !moveAside("it is not an SQLite database")) {
+            return;
+        }
+        auto opened = SettingsDb::open(sqlName_, busyMs);
+        if (auto* error = std::get_if<SettingsDb::Error>(&opened); error && error->damaged) {
+            if (!moveAside(error->reason)) {
+                return;
+            }
+            opened = SettingsDb::open(sqlName_, busyMs);
+        }
+        if (auto* error = std::get_if<SettingsDb::Error>(&opened)) {
+            fail("cannot open " + quoted() + " (" + error->reason + "); the file is left as it is",
+                 *error, atStart);
+            return;
+        }
+        auto db = std::get<std::unique_ptr<SettingsDb>>(std::move(opened));
+        auto loaded = db->load();
+        if (auto* error = std::get_if<SettingsDb::Error>(&loaded)) {
+            fail("cannot read " + quoted() + " (" + error->reason + "); the file is left as it is",
+                 *error, atStart);
+            return;
+        }
+        merge(std::get<SettingsDb::Values>(loaded));
+        if (db->readOnly()) {
+            fail(quoted() + " is read-only; playing on with the values it holds",
+                 {.damaged = false, .busy = false, .reason = "read-only"}, atStart);
+            return;  // reopened on a later retry, in case it becomes writable
+        }
+        db->setBusyTimeout(0);  // from here on the game thread never waits on a lock
+        db_ = std::move(db);
+        file_ = path_;
+        recovered();
+    }
+
+    bool moveAside(const std::string& reason) {
+        const fs::path aside = damagedName(path_);
+        std::error_code ec;
+        fs::rename(path_, aside, ec);
+        if (ec) {
+            fail("cannot use " + quoted() + " (" + reason + ") nor move it aside (" + ec.message() +
+                     "); the file is left as it is",
+                 {.damaged = true, .busy = false, .reason = reason}, true);
+            return false;
+        }
+        for (const char* suffix : kCompanions) {
+            const fs::path companion = path_.string() + suffix;
+            if (fs::exists(companion, ec)) {
+                fs::rename(companion, aside.string() + suffix, ec);
+            }
+        }
+        diag_ << "settings: " << path_ << " is not a usable settings store (" << reason
+              << "); moved it to " << aside << " and started a fresh one\n";
+        return true;
+    }
+
+    // A failure is said once, with what it means for the player, until saving works again.
+    // The connection is given up unless another process merely holds the lock, so that a
+    // file that became writable, or was replaced, is opened afresh on the next retry.
+    void fail(const std::string& what, const SettingsDb::Error& error, bool atStart = false) {
+        lastReason_ = error.reason;
+        if (!error.busy) {
+            db_.reset();
+            file_.clear();
+        }
         if (failing_) {
             return;
         }
         failing_ = true;
-        diag_ << "settings: " << what << " (" << oneLine(sqlite3_errmsg(conn_.db.get()))
-              << ", code " << code << ")\n";
+        diag_ << "settings: " << what << "; " << (atStart ? "progress" : "further progress")
+              << " will not be saved this session unless a later retry succeeds\n";
     }
 
-    void openFile(const fs::path& file) {
-        std::error_code ec;
-        fs::create_directories(file.parent_path(), ec);
-        // Absolute so that a file literally named ":memory:" is still a file.
-        const fs::path absolute = fs::absolute(file, ec);
-        const std::string name = absolute.empty() ? file.string() : absolute.string();
-
-        auto first = openConnection(name);
-        if (auto* conn = std::get_if<Connection>(&first)) {
-            adopt(std::move(*conn), file);
-            return;
+    void recovered() {
+        if (failing_) {
+            failing_ = false;
+            diag_ << "settings: saving to " << path_ << " works again\n";
         }
-        const OpenError error = std::get<OpenError>(std::move(first));
-        const bool present = fs::is_regular_file(file, ec);
-        if (error.failure == Failure::transient || !present) {
-            diag_ << "settings: cannot open " << file << " (" << error.reason
-                  << "); settings are kept in memory and will not be saved this session\n";
-            openMemory();
-            return;
-        }
-
-        // The failed connection was closed inside openConnection(), so no lock of ours is left
-        // on the file when it is renamed.
-        const fs::path aside = damagedName(file);
-        fs::rename(file, aside, ec);
-        if (ec) {
-            diag_ << "settings: " << file << " is unusable (" << error.reason
-                  << ") and could not be moved aside (" << ec.message()
-                  << "); it is left as it is and settings are kept in memory this session\n";
-            openMemory();
-            return;
-        }
-        diag_ << "settings: " << file << " is unusable (" << error.reason << "); moved it to "
-              << aside << " and started a fresh settings store\n";
-
-        auto fresh = openConnection(name);
-        if (auto* conn = std::get_if<Connection>(&fresh)) {
-            adopt(std::move(*conn), file);
-            return;
-        }
-        diag_ << "settings: cannot create a fresh store at " << file << " ("
-              << std::get<OpenError>(fresh).reason
-              << "); settings are kept in memory and will not be saved this session\n";
-        openMemory();
     }
 
-    void openMemory() {
-        file_.clear();
-        auto memory = openConnection(":memory:");
-        if (auto* conn = std::get_if<Connection>(&memory)) {
-            conn_ = std::move(*conn);
-            return;
-        }
-        // Only an exhausted machine fails here; this line says so once, and every call then
-        // quietly works from what this session has seen.
-        diag_ << "settings: cannot even open an in-memory store ("
-              << std::get<OpenError>(memory).reason << ")\n";
+    void backOff() {
+        retryGap_ = std::min(retryGap_ * 2, kLongestRetryGap);
+        untilRetry_ = retryGap_;
     }
 
-    void adopt(Connection conn, const fs::path& file) {
-        conn_ = std::move(conn);
-        file_ = file;
-    }
+    std::string quoted() const { return "\"" + path_.string() + "\""; }
 
+    const fs::path path_;
+    fs::path sqlName_;
     std::ostream& diag_;
     fs::path file_;
-    Connection conn_;
-    mutable std::map<std::string, Known, std::less<>> known_;
-    mutable bool failing_ = false;
+    std::unique_ptr<SettingsDb> db_;
+    SettingsDb::Values values_;
+    std::vector<Change> pending_;
+    std::string lastReason_;
+    bool failing_ = false;
+    int retryGap_ = 1;
+    int busyTries_ = 0;
+    int untilRetry_ = 0;
 };
 
 SettingsStore::SettingsStore(const std::filesystem::path& file, std::ostream& diag)
@@ -431,7 +318,23 @@ std::int32_t SettingsStore::read(std::string_view key) const {
 }
 
 void SettingsStore::write(std::string_view key, std::int32_t value) {
-    impl_->write(key, value);
+    impl_->set(key, value, false);
+}
+
+void SettingsStore::raise(std::string_view key, std::int32_t value) {
+    impl_->set(key, value, true);
+}
+
+void SettingsStore::refresh() {
+    impl_->refresh();
+}
+
+void SettingsStore::retryPending() {
+    impl_->retryPending();
+}
+
+int SettingsStore::pendingCount() const {
+    return static_cast<int>(impl_->pending_.size());
 }
 
 const std::filesystem::path& SettingsStore::file() const {

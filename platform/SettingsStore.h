@@ -8,23 +8,38 @@
 
 namespace tw {
 
-// The persistent key-value store of integers. One small SQLite database file; every write
-// is committed durably before write() returns; a key never written reads 0.
+// The persistent key-value store of integers; a key never written reads 0. Reads are served
+// from this process's copy; writes update the copy at once and are committed to one small
+// SQLite file without waiting on a lock: a write that meets a busy or unwritable file stays
+// queued, in order, and is retried on later frames and at shutdown.
 class SettingsStore {
 public:
-    // Opens (or creates) the database at `file`. An empty path opens a private in-memory
-    // database (headless runs that must not touch the player's settings). A damaged or
-    // unreadable file is moved aside with a message on `diag` and a fresh store is started;
-    // if even that fails the store falls back to memory, so the game always runs.
+    // Opens (or creates) the database at `file`. An empty path keeps everything in memory
+    // (headless runs that must not touch the player's settings). Only a file that is not a
+    // settings database is moved aside (with its journal files and a message on `diag`) for a
+    // fresh one; a locked, read-only or unreadable file is left where it is and play goes on
+    // with what could be read, saying so once on `diag`.
     SettingsStore(const std::filesystem::path& file, std::ostream& diag);
+    // Waits a second or two for writes still queued and names on `diag` any it could not save.
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
     std::int32_t read(std::string_view key) const;
     void write(std::string_view key, std::int32_t value);
+    // For a value that only rises in play (the best score): stores the larger of `value` and
+    // what the file holds, which another game on the same folder may have raised meanwhile.
+    void raise(std::string_view key, std::int32_t value);
 
-    // Where the data lives; empty when held in memory.
+    // Picks up what other processes wrote; writes of ours not yet saved win. Call at a scene
+    // load, where a changed value cannot surprise a running screen.
+    void refresh();
+    // Retries queued writes; costs nothing when none wait. Call once a frame.
+    void retryPending();
+    // Writes made but not yet committed to the file.
+    int pendingCount() const;
+
+    // Where the data is being saved; empty while it is held in memory only.
     const std::filesystem::path& file() const;
 
 private:

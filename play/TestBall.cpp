@@ -333,7 +333,8 @@ void TestBall::onContactExit(Body2D& other) {
 void TestBall::sethighscore() {
     SettingsStore& store = scene().store();
     if (Score > store.read(keys::kHighScore)) {
-        store.write(keys::kHighScore, Score);
+        // raise, not write: another game on the same folder may hold a higher best.
+        store.raise(keys::kHighScore, Score);
         if (!newrecordshown) {
             startTask(newrecord());
         }

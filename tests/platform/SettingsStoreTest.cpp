@@ -2,18 +2,21 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <memory>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -63,6 +66,10 @@ public:
         }
         return rows;
     }
+
+    // Writes the connection's changed pages to the file before its transaction ends, as a
+    // crash in the middle of a commit would leave them.
+    void flush() { EXPECT_EQ(sqlite3_db_cacheflush(db_.get()), SQLITE_OK); }
 
 private:
     DbPtr db_;
@@ -169,6 +176,7 @@ TEST_F(SettingsStoreTest, WritesAreCommittedAndSurviveReopening) {
         EXPECT_EQ(second.read("level"), 12);
         EXPECT_EQ(second.read("coins"), -7);
         second.write("level", 13);
+        first.refresh();  // another store's writes show from the next scene load on
         EXPECT_EQ(first.read("level"), 13);
     }
     SettingsStore reopened(file_, diag_);
@@ -418,18 +426,292 @@ TEST_F(SettingsStoreTest, FileRemovedWhileRunningKeepsSessionValuesAndReportsOnc
     EXPECT_EQ(lineCount(diag_.str()), 1) << diag_.str();
 }
 
-// The file overwritten under a running game: reads keep the last values they saw.
+// The file overwritten under a running game: reads keep the last values they saw, also at
+// the scene loads that look for other processes' writes.
 TEST_F(SettingsStoreTest, FileDamagedWhileRunningReadsLastKnownValues) {
     SettingsStore store(file_, diag_);
     store.write("volume", 4);
     EXPECT_EQ(store.read("volume"), 4);
-    writeBytes(file_, randomBytes(static_cast<std::size_t>(fs::file_size(file_)), 3));
+    // The log holds the recent commits, the main file the older ones: both go bad.
+    for (const fs::path& part : {file_, fs::path(file_.string() + "-wal")}) {
+        writeBytes(part, randomBytes(std::max<std::size_t>(fs::file_size(part), 4096), 3));
+    }
 
-    for (int frame = 0; frame < 3; ++frame) {
+    for (int load = 0; load < 3; ++load) {
+        store.refresh();
         EXPECT_EQ(store.read("volume"), 4);
         EXPECT_EQ(store.read("never"), 0);
     }
+    // Reads come from the session's copy, so the damage may well go unseen until the next
+    // start; if it is seen it is said once, not once per read.
+    EXPECT_LE(lineCount(diag_.str()), 1) << diag_.str();
+}
+
+// ---- Failures that are not the file's fault: the file stays, play goes on, writes wait ----
+
+// A second program holding the write lock: a write neither waits nor is lost; it lands once
+// the lock is gone, and the trouble is said once, then once more when saving works again.
+TEST_F(SettingsStoreTest, WriteMeetingALockIsQueuedAndLandsAfterRelease) {
+    SettingsStore store(file_, diag_);
+    store.write("level", 1);
+    RawDb other(file_);
+    other.exec("BEGIN EXCLUSIVE");
+    other.exec("UPDATE settings SET value = 2 WHERE key = 'level'");
+
+    for (int frame = 0; frame < 50; ++frame) {
+        store.write("volume", frame);
+        EXPECT_EQ(store.read("volume"), frame);
+        store.retryPending();
+    }
+    store.write("level", 7);
+    store.write("volume", 1);  // supersedes the queued one
+    EXPECT_EQ(store.pendingCount(), 2);
     EXPECT_EQ(lineCount(diag_.str()), 1) << diag_.str();
+    EXPECT_NE(diag_.str().find("will not be saved"), std::string::npos) << diag_.str();
+
+    other.exec("COMMIT");
+    for (int frame = 0; frame < 100 && store.pendingCount() > 0; ++frame) {
+        store.retryPending();
+    }
+    EXPECT_EQ(store.pendingCount(), 0);
+    EXPECT_EQ(other.column("SELECT key || '=' || value FROM settings ORDER BY key"),
+              (std::vector<std::string>{"level=7", "volume=1"}));
+    EXPECT_EQ(lineCount(diag_.str()), 2) << diag_.str();
+    EXPECT_NE(diag_.str().find("works again"), std::string::npos) << diag_.str();
+    EXPECT_TRUE(damagedFiles().empty());
+}
+
+// Two games on one folder: the best score only rises, whichever game saw which value, and a
+// plain write (the reset control) still sets it outright.
+TEST_F(SettingsStoreTest, RaiseKeepsTheBestOfTwoStoresAndWriteStillResets) {
+    SettingsStore a(file_, diag_);
+    SettingsStore b(file_, diag_);
+    a.raise("best", 50);
+    b.raise("best", 20);  // b never saw 50: its copy learns it from the file
+    EXPECT_EQ(b.read("best"), 50);
+    b.raise("best", 70);
+    EXPECT_EQ(a.read("best"), 50);  // a sees other processes' writes at the next load
+    a.refresh();
+    EXPECT_EQ(a.read("best"), 70);
+    a.raise("best", 60);
+    EXPECT_EQ(a.read("best"), 70);
+    EXPECT_EQ(RawDb(file_).column("SELECT value FROM settings WHERE key = 'best'"),
+              std::vector<std::string>{"70"});
+
+    a.write("best", 0);
+    b.refresh();
+    EXPECT_EQ(b.read("best"), 0);
+    EXPECT_EQ(diag_.str(), "");
+}
+
+// Queued while locked: a raise after a reset keeps the larger of the two, order is kept, and
+// a refresh at a scene load neither undoes the queued writes nor hides the other's.
+TEST_F(SettingsStoreTest, QueuedWritesWinOverTheDiskAtRefreshAndMergeInOrder) {
+    SettingsStore store(file_, diag_);
+    store.write("best", 90);
+    RawDb other(file_);
+    other.exec("BEGIN IMMEDIATE");
+    other.exec("INSERT INTO settings VALUES('level', 4), ('volume', 1)");
+    other.exec("UPDATE settings SET value = 95 WHERE key = 'best'");
+    store.write("best", 0);
+    store.raise("best", 30);
+    store.write("volume", 0);
+    other.exec("COMMIT");
+    other.exec("BEGIN IMMEDIATE");  // still locked while the scene loads
+
+    store.refresh();
+    EXPECT_EQ(store.read("level"), 4);   // theirs
+    EXPECT_EQ(store.read("volume"), 0);  // ours, queued
+    EXPECT_EQ(store.read("best"), 30);
+    other.exec("COMMIT");
+    store.refresh();
+    EXPECT_EQ(store.pendingCount(), 0);
+    EXPECT_EQ(other.column("SELECT key || '=' || value FROM settings ORDER BY key"),
+              (std::vector<std::string>{"best=30", "level=4", "volume=0"}));
+}
+
+// Games started together on a fresh folder race to lay down the table; every one of them
+// must find a healthy store, and every write must land.
+TEST_F(SettingsStoreTest, StoresOpenedTogetherOnAFreshFolderAllWork) {
+    constexpr int kRounds = 15;
+    constexpr int kStores = 6;
+    for (int round = 0; round < kRounds; ++round) {
+        const fs::path file = dir_ / ("race" + std::to_string(round)) / "settings.db";
+        std::vector<std::ostringstream> diags(kStores);
+        std::vector<std::thread> starts;
+        for (int i = 0; i < kStores; ++i) {
+            starts.emplace_back([&, i] {
+                SettingsStore store(file, diags[i]);
+                store.raise("best", 10 * round + i);
+                store.write("k" + std::to_string(i), i);
+            });
+        }
+        for (auto& t : starts) {
+            t.join();
+        }
+        for (int i = 0; i < kStores; ++i) {
+            EXPECT_EQ(diags[i].str(), "") << "round " << round << " store " << i;
+        }
+        RawDb raw(file);
+        EXPECT_EQ(raw.column("SELECT value FROM settings WHERE key = 'best'"),
+                  std::vector<std::string>{std::to_string(10 * round + kStores - 1)});
+        EXPECT_EQ(raw.column("SELECT count(*) FROM settings"),
+                  std::vector<std::string>{std::to_string(kStores + 1)});
+    }
+    EXPECT_TRUE(damagedFiles().empty());
+}
+
+// A place where no file can be opened (works as root, unlike permissions): the failure is
+// said once, writes wait, and when the way is clear they land, said once more.
+TEST_F(SettingsStoreTest, UnopenableFileIsRetriedAndRecoversWithTwoLines) {
+    fs::create_directory(file_);  // a folder where the file should be
+    {
+        SettingsStore store(file_, diag_);
+        for (int frame = 0; frame < 200; ++frame) {
+            store.write("volume", frame);
+            store.retryPending();
+        }
+        EXPECT_EQ(store.read("volume"), 199);
+        EXPECT_EQ(lineCount(diag_.str()), 1) << diag_.str();
+        fs::remove(file_);
+        for (int frame = 0; frame < 100 && store.pendingCount() > 0; ++frame) {
+            store.retryPending();
+        }
+        EXPECT_EQ(store.pendingCount(), 0);
+        EXPECT_EQ(store.file(), file_);
+    }
+    EXPECT_EQ(lineCount(diag_.str()), 2) << diag_.str();
+    EXPECT_NE(diag_.str().find("works again"), std::string::npos) << diag_.str();
+    EXPECT_EQ(RawDb(file_).column("SELECT value FROM settings WHERE key = 'volume'"),
+              std::vector<std::string>{"199"});
+}
+
+TEST_F(SettingsStoreTest, WritesStillUnsavedAtShutdownAreNamed) {
+    fs::create_directory(file_);
+    {
+        SettingsStore store(file_, diag_);
+        store.write("HighScore", 57);
+        store.write("Volume", 1);
+    }
+    EXPECT_NE(diag_.str().find("could not save HighScore=57 Volume=1"), std::string::npos)
+        << diag_.str();
+}
+
+// Runs `body` in a child process as an unprivileged user (as root, permissions do not bite)
+// and gives back what it printed.
+std::string runAsOtherUser(const std::function<std::string()>& body) {
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        return "no pipe";
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        std::string out;
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            out = "cannot drop privileges";
+        } else {
+            out = body();
+        }
+        const ssize_t written = ::write(fds[1], out.data(), out.size());
+        ::_exit(written == static_cast<ssize_t>(out.size()) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) {
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return out;
+}
+
+// What a store opened as another user makes of the file: its high score, whether it saves,
+// and whether it said so.
+std::string openAsOtherUser(const fs::path& file) {
+    return runAsOtherUser([&] {
+        std::ostringstream diag;
+        SettingsStore store(file, diag);
+        store.raise("HighScore", 127);
+        const bool said = diag.str().find("will not be saved") != std::string::npos;
+        return "best " + std::to_string(store.read("HighScore")) +
+               (store.file().empty() ? " unsaved" : " saved") + (said ? " said" : " silent");
+    });
+}
+
+TEST_F(SettingsStoreTest, FileOfAnotherUserIsLeftWhereItIs) {
+    {
+        SettingsStore store(file_, diag_);
+        store.write("HighScore", 4321);
+    }
+    fs::permissions(dir_, fs::perms::all);
+    fs::permissions(file_, fs::perms::none);
+    const std::string before = readBytes(file_);
+
+    const std::string seen = openAsOtherUser(file_);
+    if (seen == "cannot drop privileges") {
+        GTEST_SKIP() << seen;
+    }
+    EXPECT_EQ(seen, "best 127 unsaved said");
+    EXPECT_TRUE(damagedFiles().empty());
+    EXPECT_EQ(readBytes(file_), before);
+    EXPECT_EQ(SettingsStore(file_, diag_).read("HighScore"), 4321);
+}
+
+// A file left read-only with the journal of a write cut short: it cannot be rolled back by
+// this user, so nothing is read, and the file and its journal stay together for a later
+// start, which rolls the unfinished write back.
+TEST_F(SettingsStoreTest, ReadOnlyFileWithACrashJournalStaysWithItsJournal) {
+    const fs::path live = dir_ / "live.db";
+    {
+        RawDb raw(live);
+        raw.exec("PRAGMA journal_mode=DELETE");
+        raw.exec("CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
+        raw.exec("INSERT INTO settings VALUES('HighScore', 100)");
+        raw.exec("BEGIN");
+        raw.exec("UPDATE settings SET value = 200 WHERE key = 'HighScore'");
+        raw.flush();  // the unfinished value reaches the file, the old one sits in the journal
+        fs::copy_file(live, file_);
+        fs::copy_file(live.string() + "-journal", file_.string() + "-journal");
+        raw.exec("ROLLBACK");
+    }
+    fs::remove(live);
+    fs::permissions(dir_, fs::perms::all);
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    const std::string seen = openAsOtherUser(file_);
+    if (seen == "cannot drop privileges") {
+        GTEST_SKIP() << seen;
+    }
+    EXPECT_EQ(seen, "best 127 unsaved said");
+    EXPECT_TRUE(damagedFiles().empty());
+    EXPECT_TRUE(fs::exists(file_.string() + "-journal"));
+
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(SettingsStore(file_, diag_).read("HighScore"), 100);
+}
+
+// A file that is not a database goes aside together with whatever journal files lie beside
+// it, so nothing of it is split up.
+TEST_F(SettingsStoreTest, NotADatabaseIsMovedAsideWithItsCompanions) {
+    const std::vector<std::string> suffixes = {"", "-wal", "-journal"};
+    for (std::size_t i = 0; i < suffixes.size(); ++i) {
+        writeBytes(file_.string() + suffixes[i], randomBytes(4096, static_cast<unsigned>(20 + i)));
+    }
+    {
+        SettingsStore store(file_, diag_);
+        store.write("volume", 1);
+    }
+    const std::vector<fs::path> damaged = damagedFiles();
+    ASSERT_FALSE(damaged.empty());
+    const std::string aside = damaged[0].string();
+    for (std::size_t i = 0; i < suffixes.size(); ++i) {
+        EXPECT_EQ(readBytes(aside + suffixes[i]), randomBytes(4096, static_cast<unsigned>(20 + i)))
+            << suffixes[i];
+    }
+    EXPECT_EQ(SettingsStore(file_, diag_).read("volume"), 1);
 }
 
 }  // namespace
