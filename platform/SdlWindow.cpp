@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <array>
@@ -239,6 +241,24 @@ bool videoDriverRequested(std::string_view driver) {
     return false;
 }
 
+// The leak checker runs at exit and scans the statics of the libraries still loaded. GL
+// drivers keep one-time set-up data in theirs and are unloaded when SDL closes the display,
+// which turns that data into false leaks with unnamed frames. Sanitizer builds keep every
+// library loaded until exit so the checker sees what is still referenced.
+void keepLibrariesLoadedForLeakCheck() {
+#if defined(__SANITIZE_ADDRESS__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+                // NOLOAD only takes another reference on what is there; it is never released.
+                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
 std::array<fs::path, 2> fontCandidates(const fs::path& assetsDir, std::size_t face) {
     // A copy shipped with the game wins over the system one.
     return {assetsDir / "fonts" / kFontFiles[face], fs::path(kSystemFontDir) / kFontFiles[face]};
@@ -343,6 +363,7 @@ SdlWindow::Impl::Impl(const std::string& title, int width, int height, fs::path 
         window.reset();
         return;
     }
+    keepLibrariesLoadedForLeakCheck();  // the GL driver is in by now
     if (SDL_RenderSetLogicalSize(renderer.get(), width, height) != 0) {
         diag << "SdlWindow: cannot set logical size: " << SDL_GetError() << '\n';
     }
