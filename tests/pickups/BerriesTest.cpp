@@ -11,8 +11,8 @@
 #include "missions/StoredKeys.h"
 #include "pickups/Coin.h"
 #include "pickups/CoinHandler.h"
-#include "tests/support/PlayFixtures.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/PlayFixtures.h"
 
 namespace tw {
 namespace {
