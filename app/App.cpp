@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ostream>
 #include <random>
+#include <string>
 #include <thread>
 
 #include "platform/Audio.h"
@@ -22,19 +23,28 @@ namespace tw {
 namespace {
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr float kLongestFrame = 0.25f;  // a stalled window must not fast-forward the game
+constexpr int kTraceIncomplete = 3;     // the run went on, but its trace could not be written
 
-std::filesystem::path findAssets() {
+// Where the art is, and where it was looked for (for the message when it is not there).
+struct AssetSearch {
+    std::filesystem::path dir;
+    std::string searched;
+};
+
+AssetSearch findAssets() {
     if (const char* env = std::getenv("TUMBLEWICK_ASSETS"); env != nullptr && *env != '\0') {
-        return env;
+        return {env, std::string("the folder TUMBLEWICK_ASSETS names, ") + env};
     }
     const std::filesystem::path exe = executableDir();
+    std::string searched;
     for (const auto& candidate : {exe / "assets", exe / "../share/tumblewick/assets"}) {
         std::error_code ec;
         if (!exe.empty() && std::filesystem::is_directory(candidate / "sprites", ec)) {
-            return candidate;
+            return {candidate, candidate.string()};
         }
+        searched += candidate.string() + ", ";
     }
-    return TW_SOURCE_ASSETS_DIR;
+    return {TW_SOURCE_ASSETS_DIR, searched + TW_SOURCE_ASSETS_DIR};
 }
 }  // namespace
 
@@ -70,8 +80,22 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag) {
     std::unique_ptr<AudioOut> audio;
     std::unique_ptr<SdlWindow> window;
     if (!cl.headless) {
+        // Checked before a window opens: without its art the game would only show boxes.
+        const AssetSearch assets = findAssets();
+        if (const std::string missing = SdlWindow::missingAssets(assets.dir); !missing.empty()) {
+            diag << "tumblewick: the game's art is missing: " << missing << " (searched "
+                 << assets.searched
+                 << "); set TUMBLEWICK_ASSETS to the folder that holds sprites/, or run with "
+                    "--headless, which needs no art\n";
+            return 2;
+        }
         window = std::make_unique<SdlWindow>("Tumblewick", Engine::kScreenWidth,
-                                             Engine::kScreenHeight, findAssets(), diag);
+                                             Engine::kScreenHeight, assets.dir, diag);
+        if (window->status() == SdlWindow::Status::NoDisplay) {
+            diag << "tumblewick: no display was found; run with --headless to play without a "
+                    "window\n";
+            return 2;
+        }
         if (!window->ok()) {
             diag << "tumblewick: no window could be opened; run with --headless where there is "
                     "no display\n";
@@ -142,6 +166,9 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag) {
     }
     out << "tumblewick: " << frames << " frames, " << engine.time().realTime() << " s, "
         << engine.time().gameTime() << " s of game time, seed " << seed << "\n";
+    if (engine.trace().failed()) {
+        return kTraceIncomplete;  // the message went out when the write failed
+    }
     return 0;
 }
 

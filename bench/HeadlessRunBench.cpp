@@ -32,11 +32,7 @@ void BM_HeadlessEndlessRun(benchmark::State& state) {
     for (auto _ : state) {
         engine.frame(1.0f / 60.0f);
         ++frames;
-        if (state.iterations() == 0 && audio.oneShots().size() > 100000) {
-            audio.clearLog();
-        }
     }
-    audio.clearLog();
     state.counters["frames_per_second"] =
         benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
     const tw::GameObject* player = engine.scene()->find("TestBall");

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,7 +51,9 @@ public:
 };
 
 // Headless output: plays nothing, but keeps what would have been heard so runs can be
-// checked (how many one-shots of which clip, at which volume, what each source is doing).
+// checked: the most recent one-shots (clip, volume, master volume of that moment), how many
+// of each clip were played in all, and what each source is doing. The log of one-shots is
+// bounded, so an endless headless run does not grow.
 class SilentAudioOut final : public AudioOut {
 public:
     struct Played {
@@ -56,6 +61,8 @@ public:
         float volumeScale = 1.0f;
         float masterDb = 0.0f;
     };
+    static constexpr std::size_t kRecentOneShots = 1024;  // older ones are counted, not kept
+
     void playOneShot(const SoundClip& clip, float volumeScale) override;
     void playOnSource(int source, const SoundClip& clip, bool loop) override;
     void stopSource(int source) override;
@@ -63,12 +70,18 @@ public:
     void setMasterVolumeDb(float db) override { masterDb_ = db; }
     float masterVolumeDb() const override { return masterDb_; }
 
-    const std::vector<Played>& oneShots() const { return oneShots_; }
-    void clearLog() { oneShots_.clear(); }
+    // The last kRecentOneShots one-shots, oldest first.
+    const std::deque<Played>& oneShots() const { return recent_; }
+    // One-shots of `clip` since the start (or the last clearLog), however many there were.
+    long long oneShotCount(std::string_view clip) const;
+    long long oneShotCount() const { return total_; }
+    void clearLog();
     const std::string& sourceClip(int source) const;  // empty when stopped
 
 private:
-    std::vector<Played> oneShots_;
+    std::deque<Played> recent_;
+    std::map<std::string, long long, std::less<>> perClip_;
+    long long total_ = 0;
     std::vector<std::string> sources_;
     float masterDb_ = 0.0f;
 };

@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <array>
@@ -227,12 +229,56 @@ InputEvent::Key mapKey(SDL_Keycode key) {
     }
 }
 
+// SDL falls back to drivers that draw into memory when there is no display. Such a window
+// runs the game invisibly, so it is only used when SDL_VIDEODRIVER names it.
+bool showsNothing(std::string_view driver) {
+    return driver == "offscreen" || driver == "dummy";
+}
+
+bool videoDriverRequested(std::string_view driver) {
+    const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    std::string_view asked = hint != nullptr ? hint : "";
+    while (!asked.empty()) {
+        const std::size_t comma = std::min(asked.find(','), asked.size());
+        const std::string name(asked.substr(0, comma));
+        if (SDL_strcasecmp(name.c_str(), std::string(driver).c_str()) == 0) {
+            return true;
+        }
+        asked.remove_prefix(std::min(comma + 1, asked.size()));
+    }
+    return false;
+}
+
+// The leak checker runs at exit and scans the statics of the libraries still loaded. GL
+// drivers keep one-time set-up data in theirs and are unloaded when SDL closes the display,
+// which turns that data into false leaks with unnamed frames. Sanitizer builds keep every
+// library loaded until exit so the checker sees what is still referenced.
+void keepLibrariesLoadedForLeakCheck() {
+#if defined(__SANITIZE_ADDRESS__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+                // NOLOAD only takes another reference on what is there; it is never released.
+                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
+std::array<fs::path, 2> fontCandidates(const fs::path& assetsDir, std::size_t face) {
+    // A copy shipped with the game wins over the system one.
+    return {assetsDir / "fonts" / kFontFiles[face], fs::path(kSystemFontDir) / kFontFiles[face]};
+}
+
 }  // namespace
 
 struct SdlWindow::Impl {
     Impl(const std::string& title, int width, int height, fs::path assets, std::ostream& out);
 
     bool ok() const { return renderer != nullptr; }
+    bool noDisplay = false;
 
     void pollEvents(std::vector<InputEvent>& out);
     void run(const DrawCmd& cmd);
@@ -289,6 +335,15 @@ SdlWindow::Impl::Impl(const std::string& title, int width, int height, fs::path 
     : diag(out), logicalW(width), logicalH(height), assetsDir(std::move(assets)) {
     if (!video.ok()) {
         diag << "SdlWindow: cannot start SDL video: " << SDL_GetError() << '\n';
+        noDisplay = true;
+        return;
+    }
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        driver != nullptr && showsNothing(driver) && !videoDriverRequested(driver)) {
+        diag << "SdlWindow: SDL found only its '" << driver
+             << "' video driver, which shows nothing (SDL_VIDEODRIVER=" << driver
+             << " allows it)\n";
+        noDisplay = true;
         return;
     }
     if (width <= 0 || height <= 0) {
@@ -317,6 +372,7 @@ SdlWindow::Impl::Impl(const std::string& title, int width, int height, fs::path 
         window.reset();
         return;
     }
+    keepLibrariesLoadedForLeakCheck();  // the GL driver is in by now
     if (SDL_RenderSetLogicalSize(renderer.get(), width, height) != 0) {
         diag << "SdlWindow: cannot set logical size: " << SDL_GetError() << '\n';
     }
@@ -658,9 +714,7 @@ const fs::path* SdlWindow::Impl::fontFile(bool bold) {
     const std::size_t face = bold ? 1 : 0;
     if (!fontResolved[face]) {
         fontResolved[face] = true;
-        // A copy shipped with the game wins over the system one.
-        const std::array<fs::path, 2> candidates{assetsDir / "fonts" / kFontFiles[face],
-                                                 fs::path(kSystemFontDir) / kFontFiles[face]};
+        const std::array<fs::path, 2> candidates = fontCandidates(assetsDir, face);
         std::error_code ec;
         for (const fs::path& candidate : candidates) {
             if (fs::is_regular_file(candidate, ec)) {
@@ -847,8 +901,39 @@ SdlWindow::SdlWindow(const std::string& title, int logicalWidth, int logicalHeig
 
 SdlWindow::~SdlWindow() = default;
 
+SdlWindow::Status SdlWindow::status() const {
+    if (impl_->ok()) {
+        return Status::Open;
+    }
+    return impl_->noDisplay ? Status::NoDisplay : Status::Failed;
+}
+
 bool SdlWindow::ok() const {
     return impl_->ok();
+}
+
+std::string SdlWindow::missingAssets(const std::filesystem::path& assetsDir) {
+    std::error_code ec;
+    const fs::path sprites = assetsDir / "sprites";
+    bool anySprite = false;
+    for (fs::directory_iterator it(sprites, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() == ".svg") {
+            anySprite = true;
+            break;
+        }
+    }
+    if (!anySprite) {
+        return "no sprites (*.svg) in " + sprites.string();
+    }
+    for (std::size_t face = 0; face < kFontFiles.size(); ++face) {
+        const auto candidates = fontCandidates(assetsDir, face);
+        if (std::none_of(candidates.begin(), candidates.end(),
+                         [&ec](const fs::path& f) { return fs::is_regular_file(f, ec); })) {
+            return std::string("font ") + kFontFiles[face] + " not found in " +
+                   candidates[0].parent_path().string() + " or " + kSystemFontDir;
+        }
+    }
+    return {};
 }
 
 int SdlWindow::logicalWidth() const {

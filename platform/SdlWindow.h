@@ -23,7 +23,16 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
+    // Why there is no window. NoDisplay: SDL found nothing to show a window on, or only a
+    // driver that draws invisibly ("offscreen", "dummy") without SDL_VIDEODRIVER asking for it.
+    enum class Status { Open, NoDisplay, Failed };
+    Status status() const;
     bool ok() const;  // false when no window could be opened (message already on diag)
+
+    // What the window would draw without: the sprites folder in `assetsDir` and the fonts
+    // (looked for in `assetsDir`/fonts, then the system folder). Empty when all is there,
+    // otherwise one line saying what is missing and where it was looked for.
+    static std::string missingAssets(const std::filesystem::path& assetsDir);
     int logicalWidth() const;
     int logicalHeight() const;
 

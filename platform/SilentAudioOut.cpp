@@ -15,7 +15,27 @@ bool AudioOut::validSource(int source) {
 }
 
 void SilentAudioOut::playOneShot(const SoundClip& clip, float volumeScale) {
-    oneShots_.push_back({clip.name, volumeScale, masterDb_});
+    if (recent_.size() >= kRecentOneShots) {
+        recent_.pop_front();
+    }
+    recent_.push_back({clip.name, volumeScale, masterDb_});
+    ++total_;
+    if (const auto it = perClip_.find(clip.name); it != perClip_.end()) {
+        ++it->second;
+    } else {
+        perClip_.emplace(clip.name, 1);
+    }
+}
+
+long long SilentAudioOut::oneShotCount(std::string_view clip) const {
+    const auto it = perClip_.find(clip);
+    return it == perClip_.end() ? 0 : it->second;
+}
+
+void SilentAudioOut::clearLog() {
+    recent_.clear();
+    perClip_.clear();
+    total_ = 0;
 }
 
 void SilentAudioOut::playOnSource(int source, const SoundClip& clip, bool /*loop*/) {

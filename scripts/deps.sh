@@ -8,6 +8,7 @@ TW_PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth  # a virtual display for the windowed test run
 )
 
 tw_missing_packages() {

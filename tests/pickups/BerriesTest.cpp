@@ -11,8 +11,8 @@
 #include "missions/StoredKeys.h"
 #include "pickups/Coin.h"
 #include "pickups/CoinHandler.h"
-#include "tests/support/PlayFixtures.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/PlayFixtures.h"
 
 namespace tw {
 namespace {
@@ -28,11 +28,7 @@ int shownCount(const std::vector<GameObject*>& berries) {
 }
 
 int jumpSounds(GameHarness& game) {
-    int n = 0;
-    for (const auto& played : game.audio().oneShots()) {
-        n += played.clip == "jump" ? 1 : 0;
-    }
-    return n;
+    return static_cast<int>(game.audio().oneShotCount("jump"));
 }
 
 // The x of a coin box when every berry of it is shown in one column at its own height;

@@ -209,6 +209,33 @@ TEST_F(SilentAudioOutTest, LogsOneShotsWithTheMasterVolumeOfThatMoment) {
     EXPECT_EQ(out.oneShots().size(), 1u);
 }
 
+// An endless headless run plays a one-shot every second or so: the log keeps the latest ones
+// and counts the rest, so memory stays flat however long the run is.
+TEST_F(SilentAudioOutTest, KeepsTheRecentOneShotsAndCountsAll) {
+    constexpr std::size_t kCap = SilentAudioOut::kRecentOneShots;
+    for (std::size_t i = 0; i < 3 * kCap; ++i) {
+        out.playOneShot(i % 3 == 0 ? berry : jump, float(i));
+    }
+    out.playOneShot(hoots, -1.0f);
+
+    const auto& log = out.oneShots();
+    ASSERT_EQ(log.size(), kCap);
+    EXPECT_EQ(log.back().clip, "owlArrival");
+    EXPECT_FLOAT_EQ(log.back().volumeScale, -1.0f);
+    // Oldest first: the first kept is the one played kCap - 1 before the last.
+    EXPECT_FLOAT_EQ(log.front().volumeScale, float(2 * kCap + 1));
+    EXPECT_EQ(out.oneShotCount("berry"), static_cast<long long>(kCap));
+    EXPECT_EQ(out.oneShotCount("jump"), static_cast<long long>(2 * kCap));
+    EXPECT_EQ(out.oneShotCount("owlArrival"), 1);
+    EXPECT_EQ(out.oneShotCount("death"), 0);
+    EXPECT_EQ(out.oneShotCount(), static_cast<long long>(3 * kCap + 1));
+
+    out.clearLog();
+    EXPECT_TRUE(out.oneShots().empty());
+    EXPECT_EQ(out.oneShotCount("jump"), 0);
+    EXPECT_EQ(out.oneShotCount(), 0);
+}
+
 TEST_F(SilentAudioOutTest, OneShotsDoNotTouchSources) {
     out.playOneShot(jump, 1.0f);
     for (int source = 0; source < 4; ++source) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -730,6 +731,100 @@ TEST_F(SdlWindowTest, WithoutAVideoDriverEveryCallIsHarmless) {
     EXPECT_FALSE(window.saveScreenshot(dir_ / "shot.png"));
     EXPECT_FALSE(fs::exists(dir_ / "shot.png"));
 }
+
+// Sets (or, given nullptr, unsets) an environment variable for one scope.
+class EnvOverride {
+public:
+    EnvOverride(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~EnvOverride() {
+        if (old_) {
+            setenv(name_.c_str(), old_->c_str(), 1);
+        } else {
+            unsetenv(name_.c_str());
+        }
+    }
+    EnvOverride(const EnvOverride&) = delete;
+    EnvOverride& operator=(const EnvOverride&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+bool drawsInvisibly(std::string_view driver) {
+    return driver == "offscreen" || driver == "dummy";
+}
+
+struct DriverCase {
+    const char* videoDriver;  // SDL_VIDEODRIVER, nullptr for unset
+    bool opens;
+};
+
+class SdlWindowDisplay : public SdlWindowTest, public ::testing::WithParamInterface<DriverCase> {};
+
+// With no display SDL would fall back to a driver that draws into memory: a game nobody sees.
+// Only a driver asked for by name may be one of those.
+TEST_P(SdlWindowDisplay, AnInvisibleDriverIsUsedOnlyWhenAskedFor) {
+    const EnvOverride noX("DISPLAY", nullptr);
+    const EnvOverride noWayland("WAYLAND_DISPLAY", nullptr);
+    const EnvOverride driver("SDL_VIDEODRIVER", GetParam().videoDriver);
+    SdlWindow window("test", kW, kH, dir_ / "assets", diag_);
+    if (GetParam().opens) {
+        EXPECT_EQ(window.status(), SdlWindow::Status::Open) << diag_.str();
+        return;
+    }
+    if (window.ok()) {
+        // A machine with a real display without X or Wayland (a console): that is fine.
+        EXPECT_FALSE(drawsInvisibly(SDL_GetCurrentVideoDriver())) << SDL_GetCurrentVideoDriver();
+        return;
+    }
+    EXPECT_EQ(window.status(), SdlWindow::Status::NoDisplay) << diag_.str();
+    EXPECT_NE(diag_.str(), "") << "failure must be explained";
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, SdlWindowDisplay,
+                         ::testing::Values(DriverCase{nullptr, false}, DriverCase{"", false},
+                                           DriverCase{"dummy", true}, DriverCase{"offscreen", true},
+                                           DriverCase{"OFFSCREEN", true},
+                                           DriverCase{"x11,offscreen", true}));
+
+struct AssetsCase {
+    std::vector<std::string> files;  // under the assets folder
+    std::string missing;             // what the report names; empty when nothing is missing
+};
+
+class SdlWindowAssets : public SdlWindowTest, public ::testing::WithParamInterface<AssetsCase> {};
+
+TEST_P(SdlWindowAssets, MissingArtIsNamedWithTheFolderSearched) {
+    const fs::path assets = dir_ / "checked";
+    fs::create_directories(assets);
+    for (const std::string& file : GetParam().files) {
+        fs::create_directories((assets / file).parent_path());
+        std::ofstream(assets / file) << kRedSquare;
+    }
+    const std::string report = SdlWindow::missingAssets(assets);
+    if (GetParam().missing.empty()) {
+        EXPECT_EQ(report, "");
+        return;
+    }
+    EXPECT_NE(report.find(GetParam().missing), std::string::npos) << report;
+    EXPECT_NE(report.find((assets / "sprites").string()), std::string::npos) << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, SdlWindowAssets,
+                         ::testing::Values(AssetsCase{{}, "no sprites"},
+                                           AssetsCase{{"sprites/readme.txt"}, "no sprites"},
+                                           AssetsCase{{"art/berry.svg"}, "no sprites"},
+                                           AssetsCase{{"sprites/berry.svg"}, ""}));
 
 }  // namespace
 }  // namespace tw

@@ -35,11 +35,7 @@ inline int activeBrickCount(const GameSceneParts& parts) {
 }
 
 inline int countClip(const SilentAudioOut& audio, std::string_view clip) {
-    int n = 0;
-    for (const auto& played : audio.oneShots()) {
-        n += played.clip == clip ? 1 : 0;
-    }
-    return n;
+    return static_cast<int>(audio.oneShotCount(clip));
 }
 
 inline float upSpeed(GameHarness& game) {
