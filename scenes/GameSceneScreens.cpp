@@ -247,9 +247,9 @@ void buildScreens(Scene& scene, GameSceneParts& parts) {
     k.darkLabel(adBreak, "Getting your video", {270, 400}, 34, kAdBreak);
     k.darkLabel(adBreak, "ready...", {270, 444}, 34, kAdBreak);
     GameObject& network = k.node("Check_Network_Text", &adBreak);
-    k.image(network, "", {{70, 500}, {400, 100}}, kAdBreak).color = {255, 236, 230, 255};
-    k.darkLabel(network, "No video right now.", {270, 512}, 26, kAdBreak);
-    k.darkLabel(network, "Check your connection.", {270, 550}, 26, kAdBreak);
+    k.image(network, "", {{84, 488}, {372, 100}}, kAdBreak).color = {255, 228, 220, 255};
+    k.darkLabel(network, "No video right now.", {270, 518}, 26, kAdBreak);
+    k.darkLabel(network, "Check your connection.", {270, 556}, 26, kAdBreak);
     UiButton& closeBreak = k.roundButton(
         "Close_Ad_Break_Button", &adBreak, {416, 300}, "ui_icon_close", "Close_Ad_Break_Button",
         [&buttons] { buttons.Close_Ad_Break_Button(); }, kAdBreak);
