@@ -19,8 +19,8 @@ Engine::Engine(SettingsStore& store, AudioOut& audio, std::uint64_t seed, std::o
       diag_(diag),
       input_(kScreenWidth, kScreenHeight),
       random_(seed),
-      sounds_(sounds != nullptr ? *sounds : ownSounds_) {
-    setAdSettings(AdSettings{});
+      sounds_(sounds != nullptr ? *sounds : ownSounds_),
+      ads_(AdSettings{}, seed, time_, trace_, kScreenWidth, kScreenHeight) {
     scriptButtons_ = scriptButtons();
     time_.onChange([this](const Time& t) {
         if (trace_.enabled()) {
@@ -35,11 +35,6 @@ Engine::Engine(SettingsStore& store, AudioOut& audio, std::uint64_t seed, std::o
 }
 
 Engine::~Engine() = default;
-
-void Engine::setAdSettings(const AdSettings& settings) {
-    ads_ = std::make_unique<LocalAdService>(settings, random_.seed(), time_, trace_, kScreenWidth,
-                                            kScreenHeight);
-}
 
 void Engine::registerScene(const std::string& name, SceneBuilder builder) {
     builders_[name] = std::move(builder);
@@ -73,9 +68,11 @@ void Engine::doLoad(const std::string& name) {
                       audio_,
                       sounds_,
                       trace_,
-                      *ads_,
+                      ads_,
                       analytics_,
                       social_,
+                      notifications_,
+                      browser_,
                       diag_,
                       [this](const std::string& n) { pendingLoad_ = n; },
                       [this] { quit_ = true; }};
@@ -107,9 +104,9 @@ void Engine::frame(float realDelta) {
     }
     // A full-screen ad takes the frame's touches and, while it is up, the game behind it
     // stands still, as a phone app does behind an ad.
-    ads_->frame(realDelta, input_);
+    ads_.frame(realDelta, input_);
     social_.frame();
-    if (ads_->coversGame()) {
+    if (ads_.coversGame()) {
         time_.advanceFrozen(realDelta);
     } else if (scene_ != nullptr) {
         scene_->frame(realDelta);
@@ -180,7 +177,7 @@ void Engine::draw() {
         drawUi(u);
     }
     ui_.clear();
-    ads_->collectDraws(ui_);  // ads on top of everything
+    ads_.collectDraws(ui_);  // ads on top of everything
     for (const auto& u : ui_) {
         drawUi(u);
     }

@@ -11,7 +11,10 @@
 #include "platform/DrawTypes.h"
 #include "platform/Input.h"
 #include "platform/InputScript.h"
+#include "platform/LocalAdService.h"
 #include "platform/LocalAnalytics.h"
+#include "platform/LocalBrowser.h"
+#include "platform/LocalNotifications.h"
 #include "platform/LocalSocialAnalytics.h"
 #include "platform/Random.h"
 #include "platform/SoundBank.h"
@@ -20,9 +23,7 @@
 
 namespace tw {
 
-class AdMediation;
 class AudioOut;
-struct AdSettings;
 class Scene;
 class SdlWindow;
 class SettingsStore;
@@ -47,18 +48,23 @@ public:
     // Loads at once when no scene is running, otherwise at the end of the current frame.
     void loadScene(const std::string& name);
 
-    void attachWindow(SdlWindow* window) { window_ = window; }
+    void attachWindow(SdlWindow* window) {
+        window_ = window;
+        browser_.allowOpening(window != nullptr);
+    }
     void setInputScript(InputScript script) { script_ = std::move(script); }
     // Called every frame after the window's and the script's touches, before the scene runs:
     // a place to add touches of one's own (an autopilot, a test).
     void setTouchSource(std::function<void(Engine&)> source) { touchSource_ = std::move(source); }
     Trace& trace() { return trace_; }
-    // The ad service every scene talks to: the local one, with these settings. Call before the
-    // first scene loads.
-    void setAdSettings(const AdSettings& settings);
-    AdMediation& ads() { return *ads_; }
+    // The ad service every scene talks to: the local one, here with these settings (from the
+    // next request on).
+    void setAdSettings(const AdSettings& settings) { ads_.setSettings(settings); }
+    LocalAdService& ads() { return ads_; }
     LocalAnalytics& analytics() { return analytics_; }
     LocalSocialAnalytics& social() { return social_; }
+    LocalNotifications& notifications() { return notifications_; }
+    LocalBrowser& browser() { return browser_; }
 
     // One frame of `realDelta` seconds: input, the scene's hooks, a pending scene load, and
     // drawing when there is a window.
@@ -90,9 +96,11 @@ private:
     SoundBank ownSounds_;
     SoundBank& sounds_;
     Trace trace_;
-    std::unique_ptr<AdMediation> ads_;  // outlives every scene, as the analytics do
+    LocalAdService ads_;  // outlives every scene, as the analytics do
     LocalAnalytics analytics_{time_, trace_};
     LocalSocialAnalytics social_{time_, trace_};
+    LocalNotifications notifications_{time_, trace_};
+    LocalBrowser browser_{time_, trace_};
     std::optional<InputScript> script_;
     InputScript::Buttons scriptButtons_;  // how its presses find their buttons
     std::function<void(Engine&)> touchSource_;

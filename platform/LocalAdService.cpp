@@ -279,6 +279,10 @@ LocalAdService::LocalAdService(AdSettings settings, std::uint64_t seed, const Ti
 
 LocalAdService::~LocalAdService() = default;
 
+void LocalAdService::setSettings(const AdSettings& settings) {
+    state_->settings = settings;
+}
+
 AdMediation::Subscription LocalAdService::subscribe(Handlers handlers) {
     const std::uint64_t id = state_->nextId++;
     state_->subscribers.emplace_back(id, std::move(handlers));

@@ -44,6 +44,8 @@ public:
     LocalAdService(AdSettings settings, std::uint64_t seed, const Time& time, Trace& trace,
                    int canvasWidth, int canvasHeight);
     ~LocalAdService() override;
+    // Takes effect from the next request on.
+    void setSettings(const AdSettings& settings);
 
     Subscription subscribe(Handlers handlers) override;
     void initialize(const std::string& adUnit) override;

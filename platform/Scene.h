@@ -19,6 +19,8 @@ namespace tw {
 
 class AdMediation;
 class AnalyticsService;
+class Browser;
+class NotificationService;
 class SocialAnalytics;
 class AudioOut;
 class Body2D;
@@ -41,6 +43,8 @@ struct Services {
     AdMediation& ads;
     AnalyticsService& analytics;
     SocialAnalytics& social;
+    NotificationService& notifications;
+    Browser& browser;
     std::ostream& diag;  // the diagnostic log
     std::function<void(const std::string&)> requestSceneLoad;
     std::function<void()> requestQuit;
@@ -81,6 +85,8 @@ public:
     AdMediation& ads() const { return services_.ads; }
     AnalyticsService& analytics() const { return services_.analytics; }
     SocialAnalytics& social() const { return services_.social; }
+    NotificationService& notifications() const { return services_.notifications; }
+    Browser& browser() const { return services_.browser; }
     std::ostream& diag() const { return services_.diag; }
     Tweens& tweens() { return tweens_; }
     TaskScheduler& tasks() { return tasks_; }

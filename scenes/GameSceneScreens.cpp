@@ -246,7 +246,9 @@ void buildScreens(Scene& scene, GameSceneParts& parts) {
     k.image(adBreak, "ui_panel_small", {{50, 330}, {440, 300}}, kAdBreak);
     k.darkLabel(adBreak, "Getting your video", {270, 400}, 34, kAdBreak);
     k.darkLabel(adBreak, "ready...", {270, 444}, 34, kAdBreak);
-    GameObject& network = k.node("Check_Network_Text", &adBreak);
+    // On the end panel rather than the ad break: a video that fails to play has closed the
+    // break already, and the message must still be seen (over the break while it is up).
+    GameObject& network = k.node("Check_Network_Text", &end);
     k.image(network, "", {{84, 488}, {372, 100}}, kAdBreak).color = {255, 228, 220, 255};
     k.darkLabel(network, "No video right now.", {270, 518}, 26, kAdBreak);
     k.darkLabel(network, "Check your connection.", {270, 556}, 26, kAdBreak);
@@ -344,8 +346,8 @@ void buildScreens(Scene& scene, GameSceneParts& parts) {
     buttons.Continue_Button = &cont;
 
     // The screens' other parts that are shown and hidden as a whole, for the run trace.
-    for (GameObject* o : {&hud, &target, &timer, &word, &record, &hint, &confetti, &settings, &inner,
-                          &congrats, &network, &scoreHolder, &bestHolder}) {
+    for (GameObject* o : {&hud, &target, &timer, &word, &record, &hint, &confetti, &settings,
+                          &inner, &congrats, &network, &scoreHolder, &bestHolder}) {
         o->traceShowHide();
     }
 

@@ -303,7 +303,6 @@ Task GUIHandler::Mission_Finished_GUI() {
 Task GUIHandler::CountDown_For_Retry_Button() {
     for (const char* digit : {"3", "2", "1"}) {
         Count_Down_Text->text = digit;
-        setEnabled(Count_Down_Text, true);
         co_await WaitRealSeconds{1.0f};
     }
     setEnabled(Count_Down_Text, false);

@@ -7,6 +7,8 @@
 #include "platform/Input.h"
 #include "platform/LocalAdService.h"
 #include "platform/LocalAnalytics.h"
+#include "platform/LocalBrowser.h"
+#include "platform/LocalNotifications.h"
 #include "platform/LocalSocialAnalytics.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
@@ -39,8 +41,11 @@ struct SceneRig {
     LocalAdService ads{AdSettings{}, 1, time, trace, 540, 960};
     LocalAnalytics analytics{time, trace};
     LocalSocialAnalytics social{time, trace};
-    Scene scene{"test", Services{time, input, random, store, audio, sounds, trace, ads, analytics,
-                                 social, diag, [](const std::string&) {}, [] {}}};
+    LocalNotifications notifications{time, trace};
+    LocalBrowser browser{time, trace};
+    Scene scene{"test",
+                Services{time, input, random, store, audio, sounds, trace, ads, analytics, social,
+                         notifications, browser, diag, [](const std::string&) {}, [] {}}};
 };
 
 }  // namespace tw::test
