@@ -181,5 +181,27 @@ TEST(AdBreak, AVideoThatFailsToLoadAsksToCheckTheNetworkAndContinueCanBeTriedAga
     EXPECT_TRUE(test::adService(game).rewardedShowing());
 }
 
+TEST(AdBreak, AVideoThatFailsToPlayGrantsNoContinueAndLeavesRetryToThePlayer) {
+    GameHarness game(3, kMissionModeOn, owlMission());
+    test::reloadWithAds(game, AdSettings{.delay = 0.0, .playFail = 1.0});
+    game.frames(1);
+    ASSERT_TRUE(test::dieInWater(game));
+    ASSERT_TRUE(test::press(game, "Continue_Button"));
+    game.frames(2);
+
+    EXPECT_FALSE(test::adService(game).rewardedShowing());
+    EXPECT_TRUE(game.ball().balldead);
+    EXPECT_TRUE(game.scene().findAny("Check_Network_Text")->activeSelf());
+    EXPECT_EQ(test::countEvent(game, "Rewarded_Video_Displayed"), 1);
+    // The break went with the show call: retry answers again once its countdown is over.
+    EXPECT_FALSE(test::shown(game, "Ad_Break_Pannel"));
+    UiButton& retry = test::button(game, "Retry_Button");
+    ASSERT_TRUE(game.runUntil([&] { return retry.gameObject().activeInHierarchy(); }, 60 * 4));
+    EXPECT_TRUE(retry.responsive);
+    ASSERT_TRUE(test::press(game, "Retry_Button"));
+    game.frames(1);
+    EXPECT_EQ(game.loads, 3) << "the harness's load, the one with these ads, and the retry";
+}
+
 }  // namespace
 }  // namespace tw

@@ -73,6 +73,19 @@ TEST(IntroPage, TheStoredLevelPicksThePageInEitherModeAndOnlyEarlyLevelsGetTheHi
     }
 }
 
+TEST(IntroPage, TheFirstTouchHidesTheHintBeforeItsTime) {
+    GameHarness game(3, kMissionModeOn, kNarrowMission, false);
+    game.store().write(keys::kCurrentLevel, 2);
+    test::reloadGameScene(game, false);
+    ASSERT_TRUE(test::shown(game, "Intro_Pannel"));
+    game.frames(10);
+    ASSERT_TRUE(test::shown(game, "Intro_Pannel"));
+    game.tapLeft();
+    game.frames(1);
+    EXPECT_FALSE(test::shown(game, "Intro_Pannel"));
+    EXPECT_EQ(game.ball().m_CurrentLane, 3) << "the same touch steers";
+}
+
 TEST(PauseButton, HoldsTheGameAndResumeLetsItGoOn) {
     GameHarness game(3, kMissionModeOn, kNarrowMission);
     game.frames(30);
@@ -100,6 +113,19 @@ TEST(PauseButton, HoldsTheGameAndResumeLetsItGoOn) {
     EXPECT_TRUE(test::button(game, "Settings_Button").responsive);
     game.frames(10);
     EXPECT_GT(game.time().gameTime(), heldAt);
+}
+
+TEST(PauseButton, TheSocialServiceShowingTheGameAgainLetsItRunUnderThePausePanel) {
+    GameHarness game(3, kMissionModeOn, kNarrowMission);
+    game.frames(30);
+    ASSERT_TRUE(test::press(game, "Pause_Button"));
+    game.engine().social().showGame(false);
+    game.frames(1);
+    EXPECT_EQ(game.time().timeScale(), 0.0f);
+    game.engine().social().showGame(true);
+    game.frames(1);
+    EXPECT_EQ(game.time().timeScale(), 1.0f);
+    EXPECT_TRUE(test::shown(game, "Pause_Pannel"));
 }
 
 struct BackKeyCase {
