@@ -1,6 +1,8 @@
 // Touch input, lane changes and the bounce speed of the player, through the real scene.
 #include <gtest/gtest.h>
 
+#include "platform/DrawTypes.h"
+
 #include <algorithm>
 #include <climits>
 #include <string>
@@ -36,6 +38,29 @@ TEST(PlayerLanes, ATapMovesOneLaneAndThePlayerSettlesOnIt) {
     EXPECT_EQ(game.ball().m_CurrentLane, 3);
     game.seconds(0.1);
     EXPECT_NEAR(playerX(game), -1.0f, 1e-5f);
+}
+
+// Where the bird is drawn: between its last two physics positions, plus any move made since.
+float drawnX(GameHarness& game) {
+    std::vector<SpriteDraw> sprites;
+    game.scene().collectDraws(sprites);
+    for (const SpriteDraw& s : sprites) {
+        if (s.sprite == "character") {
+            return s.center.x;
+        }
+    }
+    return -100.0f;
+}
+
+TEST(PlayerLanes, TheBirdIsDrawnMovingInTheFrameOfTheTap) {
+    GameHarness game(3);
+    game.frames(3);
+    const float before = drawnX(game);
+    game.tapRight();
+    game.frames(1);
+    const float moved = playerX(game) - before;
+    ASSERT_GT(moved, 0.0f);
+    EXPECT_NEAR(drawnX(game) - before, moved, 1e-4f) << "the picture follows the touch at once";
 }
 
 struct TouchCase {
