@@ -119,6 +119,27 @@ struct LocalAdService::State {
         return std::nullopt;
     }
 
+    // A full-screen ad is asked for: after the delay it is ready to show, or it failed.
+    void requestFullScreen(
+        Kind kind, const std::string& unit, std::vector<std::string>& ready,
+        std::function<void(const Handlers&, const std::optional<std::string>&)> deliver) {
+        traceAd(kind, "requested", unit);
+        const std::optional<std::string> failure = drawFailure();
+        later(
+            settings.delay,
+            [this, kind, unit, failure, &ready] {
+                if (failure) {
+                    traceAd(kind, "failed", unit, *failure);
+                    return;
+                }
+                if (std::find(ready.begin(), ready.end(), unit) == ready.end()) {
+                    ready.push_back(unit);
+                }
+                traceAd(kind, "loaded", unit);
+            },
+            [deliver = std::move(deliver), failure](const Handlers& h) { deliver(h, failure); });
+    }
+
     void deliverDue() {
         // Handlers may ask for more; those wait for a later frame.
         std::vector<Pending> due;
@@ -355,24 +376,9 @@ void LocalAdService::destroyBanner(const std::string& adUnit) {
 
 void LocalAdService::requestInterstitial(const std::string& adUnit, const std::string& /*keywords*/,
                                          const std::string& /*userKeywords*/) {
-    State& s = *state_;
-    s.traceAd(State::Kind::Interstitial, "requested", adUnit);
-    const auto failure = s.drawFailure();
-    State* const self = &s;
-    s.later(
-        s.settings.delay,
-        [self, adUnit, failure] {
-            if (failure) {
-                self->traceAd(State::Kind::Interstitial, "failed", adUnit, *failure);
-            } else {
-                if (std::find(self->interstitialsReady.begin(), self->interstitialsReady.end(),
-                              adUnit) == self->interstitialsReady.end()) {
-                    self->interstitialsReady.push_back(adUnit);
-                }
-                self->traceAd(State::Kind::Interstitial, "loaded", adUnit);
-            }
-        },
-        [adUnit, failure](const Handlers& h) {
+    state_->requestFullScreen(
+        State::Kind::Interstitial, adUnit, state_->interstitialsReady,
+        [adUnit](const Handlers& h, const std::optional<std::string>& failure) {
             if (failure && h.interstitialFailed) {
                 h.interstitialFailed(adUnit, *failure);
             }
@@ -399,24 +405,9 @@ void LocalAdService::showInterstitial(const std::string& adUnit) {
 }
 
 void LocalAdService::requestRewarded(const std::string& adUnit) {
-    State& s = *state_;
-    s.traceAd(State::Kind::Rewarded, "requested", adUnit);
-    const auto failure = s.drawFailure();
-    State* const self = &s;
-    s.later(
-        s.settings.delay,
-        [self, adUnit, failure] {
-            if (failure) {
-                self->traceAd(State::Kind::Rewarded, "failed", adUnit, *failure);
-            } else {
-                if (std::find(self->rewardedReady.begin(), self->rewardedReady.end(), adUnit) ==
-                    self->rewardedReady.end()) {
-                    self->rewardedReady.push_back(adUnit);
-                }
-                self->traceAd(State::Kind::Rewarded, "loaded", adUnit);
-            }
-        },
-        [adUnit, failure](const Handlers& h) {
+    state_->requestFullScreen(
+        State::Kind::Rewarded, adUnit, state_->rewardedReady,
+        [adUnit](const Handlers& h, const std::optional<std::string>& failure) {
             if (failure) {
                 if (h.rewardedFailed)
                     h.rewardedFailed(adUnit, *failure);

@@ -58,13 +58,7 @@ void GUIHandler::onStart() {
 }
 
 void GUIHandler::GUI_Initial_Setup() {
-    setActive(Word_To_Collect_Panel, false);
-    setActive(Target_Display_Panel, false);
-    setEnabled(ScoreText, false);
-    if (fish_gui_display != nullptr) {
-        fish_gui_display->enabled = false;
-    }
-    setActive(Timer_Panel, false);
+    hideHud();
     setActive(settings_pannel, false);
     setEnabled(End_ScoreText, false);
     setEnabled(HighScoreText, false);
