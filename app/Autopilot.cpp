@@ -71,9 +71,21 @@ int Autopilot::owlDanger(int lane) const {
 // A press is a finger down on the button's centre and up again in the next frame.
 bool Autopilot::pressButton(Engine& engine) {
     Input& input = engine.input();
+    if (holdingClose_) {
+        input.inject({0, TouchPhase::Ended, engine.ads().closeRect().center()});
+        holdingClose_ = false;
+        return true;
+    }
     if (holding_ != nullptr) {
         input.inject({0, TouchPhase::Ended, holding_->canvasRect().center()});
         holding_ = nullptr;
+        return true;
+    }
+    // A full-screen ad is closed as soon as it lets itself be closed.
+    if (engine.ads().closeAwake()) {
+        input.inject({0, TouchPhase::Began, engine.ads().closeRect().center()});
+        holdingClose_ = true;
+        ++presses_;
         return true;
     }
     for (UiButton* b : view_.toPress) {

@@ -14,9 +14,9 @@ class UiButton;
 
 // Plays the game by itself through the touch list, as a player would: it steers the
 // character towards the nearest solid brick and away from an owl's warning, taps through an
-// introduction page, and presses retry (or next level) once the end screen offers it, so a
-// long run is many runs. Used by the headless --autoplay runs, the benchmarks and long
-// scenario tests.
+// introduction page, presses retry (or next level) once the end screen offers it, and closes
+// a full-screen ad when it can be closed, so a long run is many runs. Used by the headless
+// --autoplay runs, the benchmarks and long scenario tests.
 class Autopilot {
 public:
     // Adds at most one touch to the frame's touches; hand it to Engine::setTouchSource.
@@ -40,6 +40,7 @@ private:
 
     View view_;
     UiButton* holding_ = nullptr;  // pressed last frame, released this one
+    bool holdingClose_ = false;    // the same, for a full-screen ad's close control
     int taps_ = 0;
     int presses_ = 0;
 };

@@ -523,6 +523,9 @@ UiRect LocalAdService::cardRect() const {
 bool LocalAdService::interstitialShowing() const {
     return state_->overlay && state_->overlay->kind == State::Kind::Interstitial;
 }
+bool LocalAdService::closeAwake() const {
+    return interstitialShowing() && state_->closeAwake();
+}
 bool LocalAdService::rewardedShowing() const {
     return state_->overlay && state_->overlay->kind == State::Kind::Rewarded;
 }

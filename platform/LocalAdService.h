@@ -70,6 +70,7 @@ public:
     UiRect closeRect() const;
     UiRect cardRect() const;
     bool interstitialShowing() const;
+    bool closeAwake() const;  // the interstitial's close control answers
     bool rewardedShowing() const;
     bool bannerShowing() const;
 

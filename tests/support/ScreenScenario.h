@@ -63,19 +63,15 @@ inline void reloadGameScene(GameHarness& game, bool pressPlay = true) {
     }
 }
 
-// Gives the engine an ad service that behaves as `settings` say. The service can only be
-// replaced while no scene talks to it, so the game scene is left for an empty one first and
-// loaded again afterwards.
+// The ad service behaves as `settings` say from now on; the game scene is loaded again so its
+// start-of-scene requests follow them too.
 inline void reloadWithAds(GameHarness& game, const AdSettings& settings, bool pressPlay = true) {
-    game.engine().registerScene("Empty", [](Scene&) {});
-    game.engine().loadScene("Empty");
-    game.frames(1);
     game.engine().setAdSettings(settings);
     reloadGameScene(game, pressPlay);
 }
 
 inline LocalAdService& adService(GameHarness& game) {
-    return dynamic_cast<LocalAdService&>(game.engine().ads());
+    return game.engine().ads();
 }
 
 // How many of the latest analytics events had this name.
