@@ -9,6 +9,7 @@ namespace tw {
 class Alphabet_Spawner final : public Component {
 public:
     void Spawn_Alphabet() {}
+    bool mission_completed = false;  // every letter of the word collected
 };
 
 }  // namespace tw

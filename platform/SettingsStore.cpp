@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <system_error>
@@ -24,8 +25,9 @@ constexpr int kOpenBusyMs = 1000;      // at start-up, before any frame runs
 constexpr int kShutdownBusyMs = 1500;  // the last chance for queued writes
 constexpr int kLongestRetryGap = 32;   // frames between retries once failures repeat
 // Two games on one folder meet each other's commits now and then; a lock is only worth a
-// message once it has outlasted this many tries (about two seconds of frames).
-constexpr int kQuietBusyTries = 8;
+// message once it has lasted this long. Measured on the clock, not in frames: a headless frame
+// takes microseconds, and a busy machine can hold a commit for longer than many of them.
+constexpr std::chrono::seconds kQuietBusy{2};
 
 std::string utcStamp() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -176,12 +178,16 @@ struct SettingsStore::Impl {
             }
             pending_.clear();
             retryGap_ = 1;
-            busyTries_ = 0;
+            busySince_.reset();
             recovered();
             return;
         }
         const auto& error = std::get<SettingsDb::Error>(result);
-        if (error.busy && ++busyTries_ < kQuietBusyTries) {
+        const auto now = std::chrono::steady_clock::now();
+        if (error.busy && !busySince_) {
+            busySince_ = now;
+        }
+        if (error.busy && now - *busySince_ < quietBusy_) {
             lastReason_ = error.reason;
             backOff();
             return;
@@ -304,7 +310,8 @@ struct SettingsStore::Impl {
     std::string lastReason_;
     bool failing_ = false;
     int retryGap_ = 1;
-    int busyTries_ = 0;
+    std::optional<std::chrono::steady_clock::time_point> busySince_;  // when the lock began
+    std::chrono::steady_clock::duration quietBusy_ = kQuietBusy;
     int untilRetry_ = 0;
 };
 
@@ -331,6 +338,10 @@ void SettingsStore::refresh() {
 
 void SettingsStore::retryPending() {
     impl_->retryPending();
+}
+
+void SettingsStore::setQuietLockTime(std::chrono::milliseconds quiet) {
+    impl_->quietBusy_ = quiet;
 }
 
 int SettingsStore::pendingCount() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
@@ -38,6 +39,9 @@ public:
     void retryPending();
     // Writes made but not yet committed to the file.
     int pendingCount() const;
+    // How long another program's lock may hold a write back before it is reported (brief
+    // locks are two games saving at once); tests shorten it.
+    void setQuietLockTime(std::chrono::milliseconds quiet);
 
     // Where the data is being saved; empty while it is held in memory only.
     const std::filesystem::path& file() const;

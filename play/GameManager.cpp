@@ -5,18 +5,21 @@
 #include <cstdio>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "missions/Alphabet_Spawner.h"
 #include "missions/JsonDataController.h"
 #include "missions/StoredKeys.h"
 #include "pickups/Owl1.h"
 #include "pickups/Owl2.h"
 #include "platform/Camera.h"
-#include "platform/UiImage.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextLabel.h"
 #include "platform/Time.h"
+#include "platform/Trace.h"
+#include "platform/UiImage.h"
 #include "play/TestBall.h"
 #include "screens/GUIHandler.h"
 #include "services/Analytics_Manager.h"
@@ -175,8 +178,87 @@ void GameManager::onFrameTick(float /*dt*/) {
         std::count(alphabets_of_word_to_collect.begin(), alphabets_of_word_to_collect.end(), '-'));
 }
 
+namespace {
+
+enum class Goal { Open, Won, Lost };
+
+}  // namespace
+
 void GameManager::Mission_Goal_Checker() {
-    // The mission goals come with the mission catalogue; endless play has no goal to check.
+    if (scene().store().read(keys::kMissionMode) != kMissionModeOn) {
+        return;
+    }
+    const TestBall* ball = TestBall::find(scene());
+    const std::int32_t score = ball != nullptr ? ball->Score : 0;
+    const std::int32_t magnetScore = ball != nullptr ? ball->Fish_By_Magnet_Score : 0;
+    auto showSeconds = [this](bool shown) {
+        if (timer_seconds_text != nullptr) {
+            timer_seconds_text->setActive(shown);
+        }
+    };
+    auto showTarget = [this] {
+        if (Target_Value_Text != nullptr) {
+            Target_Value_Text->text = std::to_string(mission_target);
+        }
+    };
+    Goal goal = Goal::Open;
+    if (mission_name == "Collect Berries" || mission_name == "Collect Berries With Magnet") {
+        timer_ON = false;
+        showSeconds(false);
+        showTarget();
+        const std::int32_t counted = mission_name == "Collect Berries" ? score : magnetScore;
+        goal = counted >= mission_target ? Goal::Won : Goal::Open;
+    } else if (mission_name == "Survival - Survive the time") {
+        timer_ON = true;
+        showSeconds(true);
+        goal = time_to_complete_mission <= 0.0f ? Goal::Won : Goal::Open;
+    } else if (mission_name == "Berries in time") {
+        timer_ON = true;
+        showSeconds(true);
+        showTarget();
+        if (time_to_complete_mission <= 0.0f) {
+            goal = Goal::Lost;
+        } else if (score >= mission_target) {
+            timer_ON = false;
+            goal = Goal::Won;
+        }
+    } else if (mission_name == "Collect Alphabets") {
+        timer_ON = false;
+        goal = alphabet_Spawner != nullptr && alphabet_Spawner->mission_completed ? Goal::Won
+                                                                                  : Goal::Open;
+    }
+    if (goal == Goal::Open) {
+        return;
+    }
+    traceGoal(goal == Goal::Won, score, magnetScore);
+    if (goal == Goal::Lost) {
+        guihandler->Mission_Failed_GUI();
+        return;
+    }
+    current_mission_completed = true;
+    SettingsStore& store = scene().store();
+    // The stored level is not trusted: at the top of the range it stays where it is.
+    const std::int32_t level = store.read(keys::kCurrentLevel);
+    store.write(keys::kCurrentLevel,
+                level == std::numeric_limits<std::int32_t>::max() ? level : level + 1);
+    startTask(guihandler->Mission_Finished_GUI());
+}
+
+void GameManager::traceGoal(bool won, std::int32_t score, std::int32_t magnetScore) const {
+    Trace& trace = scene().trace();
+    if (!trace.enabled()) {
+        return;
+    }
+    trace.line(nlohmann::json{{"event", "mission"},
+                              {"frame", scene().time().frameCount()},
+                              {"what", won ? "won" : "failed"},
+                              {"kind", mission_name},
+                              {"level", scene().store().read(keys::kCurrentLevel)},
+                              {"score", score},
+                              {"magnet_score", magnetScore},
+                              {"letters", no_of_letters_collected},
+                              {"time_left", time_to_complete_mission}}
+                   .dump());
 }
 
 }  // namespace tw

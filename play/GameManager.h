@@ -70,6 +70,7 @@ public:
     bool notification_cancelled = false;
 
 private:
+    void traceGoal(bool won, std::int32_t score, std::int32_t magnetScore) const;
     void setView(Vec3 backgroundScale, float size, float cameraY);
 };
 

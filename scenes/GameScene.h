@@ -22,6 +22,7 @@ class CoinHandler;
 class CoinMagnetController;
 class CoinMagnetSpawner;
 class GUIHandler;
+class InGameMissionDetails;
 class GameCompleteState_Script;
 class GameManager;
 class GameObject;
@@ -73,6 +74,7 @@ struct GameSceneParts {
     ButtonHandler* buttons = nullptr;
     Ad_Manager* ads = nullptr;
     GameCompleteState_Script* gameComplete = nullptr;
+    InGameMissionDetails* briefing = nullptr;
     Analytics_Manager* analytics = nullptr;
     Notification_Manager* notifications = nullptr;
     Alphabet_Spawner* letters = nullptr;

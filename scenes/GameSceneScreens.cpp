@@ -1,5 +1,6 @@
 #include <string>
 
+#include "missions/InGameMissionDetails.h"
 #include "pickups/CoinHandler.h"
 #include "platform/UiAnimator.h"
 #include "platform/UiButton.h"
@@ -30,6 +31,7 @@ constexpr int kConfetti = ui_layer::kPanels - 1;
 constexpr int kEndPanel = ui_layer::kPanels;
 constexpr int kCongrats = ui_layer::kPanels + 5;
 constexpr int kIntro = ui_layer::kPanels + 10;
+constexpr int kBriefing = ui_layer::kPanels + 12;
 constexpr int kBackdrop = ui_layer::kPanels + 15;
 constexpr int kPausePanels = ui_layer::kPanels + 20;
 constexpr int kAdBreakBackdrop = ui_layer::kPanels + 25;
@@ -214,6 +216,43 @@ void buildScreens(Scene& scene, GameSceneParts& parts) {
         page.setActive(false);
         pages[i] = &page;
     }
+
+    // The mission briefing, over the introduction page: the level's goal, then play.
+    GameObject& briefing =
+        k.panel("Mission_Details_Screen_Panel", &canvas, {{0, 0}, {540, 960}}, true, kBriefing);
+    k.image(briefing, "ui_panel", {{30, 200}, {480, 580}}, kBriefing);
+    k.image(briefing, "ui_ribbon", {{70, 160}, {400, 96}}, kBriefing);
+    k.label(briefing, "Level", {262, 202}, 44, kBriefing, TextAlign::Right);
+    TextLabel& levelNumber = k.label(k.node("Player_Level_Number_Text", &briefing), "", {280, 202},
+                                     44, kBriefing, TextAlign::Left);
+    TextLabel& missionName =
+        k.darkLabel(k.node("Mission_Name_Text", &briefing), "", {270, 296}, 24, kBriefing);
+    k.darkLabel(briefing, "Goal", {270, 356}, 28, kBriefing);
+    TextLabel& objective = k.darkLabel(k.node("Mission_Objective_Value_Text", &briefing), "",
+                                       {270, 404}, 52, kBriefing);
+    TextLabel& berriesLabel = k.darkLabel(k.node("Berries_To_Collect_Count_Text", &briefing),
+                                          "berries", {270, 446}, 24, kBriefing);
+    TextLabel& timeLabel = k.darkLabel(k.node("Mission_Objective_Time_Text", &briefing), "seconds",
+                                       {270, 536}, 24, kBriefing);
+    TextLabel& timeValue = k.darkLabel(k.node("Mission_Objective_Value_Time_Text", &briefing), "",
+                                       {270, 496}, 44, kBriefing);
+    auto& details = briefing.addComponent<InGameMissionDetails>();
+    UiButton& briefingPlay = k.bigButton(
+        "InGame_Play_Button", &briefing, {150, 580}, "ui_button_green", "ui_icon_play", "Play",
+        "InGamePlayButton", [&details] { details.InGamePlayButton(); }, kBriefing);
+    k.bigButton(
+        "InGame_Back_Button", &briefing, {150, 680}, "ui_button_orange", "ui_icon_home", "Menu",
+        "InGameBackButton", [&details] { details.InGameBackButton(); }, kBriefing);
+    k.panelOf(briefing).defaultButton = &briefingPlay;
+    details.Mission_details_Screen_Panel = &briefing;
+    details.player_level_number_text = &levelNumber;
+    details.mission_name_text = &missionName;
+    details.mission_objective_value_text = &objective;
+    details.mission_objective_value_time_text = &timeValue;
+    details.berries_to_collect_count_text = &berriesLabel;
+    details.mission_objective_time_text = &timeLabel;
+    details.jsondatacontroller = parts.mission;
+    parts.briefing = &details;
 
     // Pause and quit, over a backdrop that dims the game.
     k.panel("Back_Pannel", &canvas, {{0, 0}, {540, 960}}, true, kBackdrop);

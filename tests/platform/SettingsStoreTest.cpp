@@ -453,6 +453,7 @@ TEST_F(SettingsStoreTest, FileDamagedWhileRunningReadsLastKnownValues) {
 // the lock is gone, and the trouble is said once, then once more when saving works again.
 TEST_F(SettingsStoreTest, WriteMeetingALockIsQueuedAndLandsAfterRelease) {
     SettingsStore store(file_, diag_);
+    store.setQuietLockTime(std::chrono::milliseconds(0));  // say so at the first meeting
     store.write("level", 1);
     RawDb other(file_);
     other.exec("BEGIN EXCLUSIVE");

@@ -42,6 +42,7 @@ TEST(PlayerScore, BerriesCountInTheScoreAndWithTheAuraAlsoInTheMagnetScore) {
         SCOPED_TRACE(c.what);
         MissionFields mission = kNarrowMission;
         mission.mission_name = c.missionName;
+        mission.mission_target = 1000;  // not won on the way
         GameHarness game(3, c.mode, mission);
         test::holdBeforePlay(game);
         const auto& berries = game.parts.boxBerries;

@@ -74,6 +74,7 @@ TEST(RunController, WithSlowMotionAThirtySecondTimerStillTakesThirtyRealSeconds)
     MissionFields mission{.brick_start_count = 3, .brick_end_count = 3};
     mission.mission_name = "Berries in time";
     mission.time_to_complete_mission = 30.0f;
+    mission.mission_target = 1000;  // the time runs out first
     GameHarness game(5, kMissionModeOn, mission);
     test::Pilot pilot(game);
     game.frames(1);

@@ -117,8 +117,6 @@ TEST(MissionFailedHeadline, ShowsTheShareOfTheMissionDoneRounded) {
              }
          },
          "78% Completed"},
-        {"nothing to collect counts as done", "Collect Berries", 0, "", [](GameHarness&) {},
-         "100% Completed"},
         {"no word to spell counts as done", "Collect Alphabets", 0, "", [](GameHarness&) {},
          "100% Completed"},
     };
@@ -129,6 +127,7 @@ TEST(MissionFailedHeadline, ShowsTheShareOfTheMissionDoneRounded) {
         mission.mission_target = c.target;
         mission.mission_word_to_collect = c.word;
         mission.mission_id = 7;
+        mission.time_to_complete_mission = 60.0f;  // a timed mission still has time
         GameHarness game(3, kMissionModeOn, mission);
         test::holdBeforePlay(game);
         c.progress(game);

@@ -60,6 +60,9 @@ TEST(IntroPage, TheStoredLevelPicksThePageInEitherModeAndOnlyEarlyLevelsGetTheHi
         if (c.page != nullptr) {
             EXPECT_TRUE(test::shown(game, c.page));
             EXPECT_FALSE(test::shown(game, "Intro_Pannel")) << "no hint over the page";
+            if (c.mode == kMissionModeOn) {
+                ASSERT_TRUE(test::press(game, "InGame_Play_Button"));
+            }
             ASSERT_TRUE(test::press(game, c.play));
             EXPECT_FALSE(test::shown(game, "Mission_Detail_Screen_Panel"));
             EXPECT_TRUE(test::shown(game, "On_Screen_Display"));
@@ -77,6 +80,7 @@ TEST(IntroPage, TheFirstTouchHidesTheHintBeforeItsTime) {
     GameHarness game(3, kMissionModeOn, kNarrowMission, false);
     game.store().write(keys::kCurrentLevel, 2);
     test::reloadGameScene(game, false);
+    game.parts.briefing->InGamePlayButton();  // not a touch: that would hide the hint too
     ASSERT_TRUE(test::shown(game, "Intro_Pannel"));
     game.frames(10);
     ASSERT_TRUE(test::shown(game, "Intro_Pannel"));

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "missions/InGameMissionDetails.h"
 #include "missions/MissionFields.h"
 #include "missions/StoredKeys.h"
 #include "platform/Audio.h"
@@ -53,8 +54,12 @@ public:
         }
     }
 
-    // What the introduction page's play button does, if a page is up.
+    // What the briefing's and the introduction page's play buttons do, if they are up.
     void playIntroPage() {
+        GameObject* briefing = scene().findAny("Mission_Details_Screen_Panel");
+        if (briefing != nullptr && briefing->activeInHierarchy()) {
+            parts.briefing->InGamePlayButton();
+        }
         GameObject* intro = scene().findAny("Mission_Detail_Screen_Panel");
         if (intro != nullptr && intro->activeInHierarchy()) {
             parts.buttons->Tap_to_Play_ingame();
