@@ -148,5 +148,9 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_for(budget - spent);
         }
     }
+    SDL_RendererInfo info{};
+    const bool named = SDL_GetRendererInfo(renderer.get(), &info) == 0 && info.name != nullptr;
+    std::cout << "tw_bare_window: " << frames << " frames, renderer " << (named ? info.name : "?")
+              << ((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 ? " with vsync" : "") << '\n';
     return 0;
 }
