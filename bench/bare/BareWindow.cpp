@@ -1,0 +1,156 @@
+// The least a windowed frame can cost: a 540x960 window with the game's renderer choice that
+// presents one full-canvas texture per frame, paced to 60 frames a second like the game.
+// scripts/bench-window runs it next to the game so the game's figures have a floor to
+// compare with. Links SDL2 only.
+//   tw_bare_window [--frames N]   (default 1)
+#include <SDL2/SDL.h>
+
+#include <charconv>
+#include <chrono>
+#include <cstdint>
+#include <iostream>
+#include <memory>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+struct WindowDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct RendererDeleter {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+struct TextureDeleter {
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+
+using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
+using RendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
+using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
+
+class VideoSubsystem {
+public:
+    VideoSubsystem() : ok_(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {}
+    ~VideoSubsystem() {
+        if (ok_) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+    }
+    VideoSubsystem(const VideoSubsystem&) = delete;
+    VideoSubsystem& operator=(const VideoSubsystem&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    bool ok_;
+};
+
+// The same order of choices as the game's window: vsync, then without, then software.
+RendererPtr makeRenderer(SDL_Window* window) {
+    RendererPtr renderer(
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!renderer) {
+        renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED));
+    }
+    if (!renderer) {
+        renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+    }
+    return renderer;
+}
+
+// A gradient rather than a flat colour, so no renderer can take a shortcut on it.
+TexturePtr makeCanvas(SDL_Renderer* renderer) {
+    TexturePtr texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STATIC, kWidth, kHeight));
+    if (!texture) {
+        return texture;
+    }
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const auto r = static_cast<std::uint32_t>(x * 255 / kWidth);
+            const auto g = static_cast<std::uint32_t>(y * 255 / kHeight);
+            pixels[static_cast<std::size_t>(y) * kWidth + x] =
+                0xff000000u | r << 16 | g << 8 | 0x80u;
+        }
+    }
+    if (SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), kWidth * 4) != 0) {
+        texture.reset();
+    }
+    return texture;
+}
+
+bool parseFrames(std::string_view text, long long& frames) {
+    const char* end = text.data() + text.size();
+    const auto res = std::from_chars(text.data(), end, frames);
+    return !text.empty() && text.front() != '-' && res.ec == std::errc() && res.ptr == end;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    long long frames = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg(argv[i]);
+        if (arg == "--frames" && i + 1 < argc && parseFrames(argv[i + 1], frames)) {
+            ++i;
+        } else {
+            std::cerr << "tw_bare_window: usage: tw_bare_window [--frames N]\n";
+            return 2;
+        }
+    }
+
+    const VideoSubsystem video;
+    if (!video.ok()) {
+        std::cerr << "tw_bare_window: cannot start SDL video: " << SDL_GetError() << '\n';
+        return 1;
+    }
+    const WindowPtr window(SDL_CreateWindow("Bare window", SDL_WINDOWPOS_CENTERED,
+                                            SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
+                                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window) {
+        std::cerr << "tw_bare_window: cannot open window: " << SDL_GetError() << '\n';
+        return 1;
+    }
+    const RendererPtr renderer = makeRenderer(window.get());
+    if (!renderer) {
+        std::cerr << "tw_bare_window: cannot create a renderer: " << SDL_GetError() << '\n';
+        return 1;
+    }
+    SDL_RenderSetLogicalSize(renderer.get(), kWidth, kHeight);
+    const TexturePtr canvas = makeCanvas(renderer.get());
+    if (!canvas) {
+        std::cerr << "tw_bare_window: cannot create the canvas texture: " << SDL_GetError() << '\n';
+        return 1;
+    }
+
+    using Clock = std::chrono::steady_clock;
+    const auto budget = std::chrono::duration<double>(kFrameSeconds);
+    for (long long frame = 0; frame < frames; ++frame) {
+        const auto start = Clock::now();
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) {
+            if (event.type == SDL_QUIT) {
+                return 0;
+            }
+        }
+        SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+        SDL_RenderClear(renderer.get());
+        SDL_RenderCopy(renderer.get(), canvas.get(), nullptr, nullptr);
+        SDL_RenderPresent(renderer.get());
+        const auto spent = Clock::now() - start;
+        if (spent < budget) {
+            std::this_thread::sleep_for(budget - spent);
+        }
+    }
+    SDL_RendererInfo info{};
+    const bool named = SDL_GetRendererInfo(renderer.get(), &info) == 0 && info.name != nullptr;
+    std::cout << "tw_bare_window: " << frames << " frames, renderer " << (named ? info.name : "?")
+              << ((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 ? " with vsync" : "") << '\n';
+    return 0;
+}
