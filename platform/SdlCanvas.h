@@ -5,6 +5,7 @@
 #include <iosfwd>
 
 #include "platform/DrawTypes.h"
+#include "platform/SdlHandles.h"
 #include "platform/SpriteCache.h"
 #include "platform/TextRenderer.h"
 

@@ -37,7 +37,7 @@ Vec2 SdlInput::fingerPosition(const SDL_TouchFingerEvent& finger) const {
     return Vec2{finger.x * static_cast<float>(logicalW_), finger.y * static_cast<float>(logicalH_)};
 }
 
-int SdlInput::fingerDown(SDL_FingerID id) {
+int SdlInput::claimFingerNumber(SDL_FingerID id) {
     int number = 0;
     std::set<int> used;
     for (const auto& [held, n] : fingers_) {
@@ -95,7 +95,7 @@ bool SdlInput::poll(std::vector<InputEvent>& out) {
                     break;  // a repeated down for a finger we track: keep its number
                 }
                 out.push_back(InputEvent{.kind = Kind::PointerDown,
-                                         .finger = fingerDown(e.tfinger.fingerId),
+                                         .finger = claimFingerNumber(e.tfinger.fingerId),
                                          .position = fingerPosition(e.tfinger)});
                 break;
             case SDL_FINGERMOTION:

@@ -21,7 +21,7 @@ public:
 
 private:
     Vec2 fingerPosition(const SDL_TouchFingerEvent& finger) const;
-    int fingerDown(SDL_FingerID id);
+    int claimFingerNumber(SDL_FingerID id);  // the lowest number no finger down holds
 
     const int logicalW_;
     const int logicalH_;
