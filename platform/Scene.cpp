@@ -446,6 +446,17 @@ Color buttonLook(Color c, const UiButton* button, Vec2& shift) {
 
 }  // namespace
 
+namespace {
+
+// Where the camera shows a world point on the canvas.
+Vec2 onCanvas(const Camera2D& view, const UiRect& canvas, Vec2 world) {
+    const float ppu = view.size > 0.0f ? canvas.size.y / (2.0f * view.size) : 0.0f;
+    return {canvas.size.x * 0.5f + (world.x - view.position.x) * ppu,
+            canvas.size.y * 0.5f - (world.y - view.position.y) * ppu};
+}
+
+}  // namespace
+
 void Scene::collectUi(std::vector<UiDraw>& out) const {
     struct Item {
         int layer;
@@ -456,6 +467,7 @@ void Scene::collectUi(std::vector<UiDraw>& out) const {
     const UiRect canvas{
         {0.0f, 0.0f},
         {float(services_.input.screenWidth()), float(services_.input.screenHeight())}};
+    const Camera2D view = camera();
     for (std::size_t i = 0; i < components_.size(); ++i) {
         const Component* c = components_[i];
         const GameObject& o = c->gameObject();
@@ -491,8 +503,9 @@ void Scene::collectUi(std::vector<UiDraw>& out) const {
             Vec2 shift;
             UiDraw d;
             d.kind = UiDraw::Kind::Text;
-            d.text = {t->text, t->position + at, t->pixelSize, t->color,
-                      t->bold, t->align,         t->outline};
+            const Vec2 anchor = t->followsWorld ? onCanvas(view, canvas, at) : at;
+            d.text = {t->text,   t->position + anchor, t->pixelSize, t->color, t->bold, t->align,
+                      t->outline};
             d.text.color = buttonLook(t->color, owningButton(o), shift);
             d.text.position = d.text.position + shift;
             items.push_back({t->layer, i, d});

@@ -24,6 +24,9 @@ public:
     bool bold = true;
     bool enabled = true;  // the element's own drawn flag
     int layer = ui_layer::kHud;
+    // Set for text that belongs to something in the play field: its position is then an offset
+    // from where the camera shows the object, not from the object's canvas position.
+    bool followsWorld = false;
 };
 
 }  // namespace tw

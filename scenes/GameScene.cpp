@@ -63,7 +63,7 @@ void buildPlayField(Scene& scene, GameSceneParts& parts, const GameSceneOptions&
     parts.analytics = &object(scene, "Analytics_Manager").addComponent<Analytics_Manager>();
     parts.notifications =
         &object(scene, "Notification_Manager").addComponent<Notification_Manager>();
-    parts.letters = &object(scene, "Alphabet_Spawner").addComponent<Alphabet_Spawner>();
+    parts.letters = &buildLetterPickup(scene);
 
     // The brick row.
     GameObject& row = object(scene, "Bricks");

@@ -124,5 +124,7 @@ void buildPickups(Scene& scene, GameSceneParts& parts);
 void buildOwls(Scene& scene, GameSceneParts& parts);
 void buildScenery(Scene& scene, GameSceneParts& parts);
 void buildScreens(Scene& scene, GameSceneParts& parts);
+// The letter pickup of word missions, with the component that places and collects it.
+Alphabet_Spawner& buildLetterPickup(Scene& scene);
 
 }  // namespace tw

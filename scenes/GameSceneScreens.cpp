@@ -1,5 +1,6 @@
 #include <string>
 
+#include "missions/Alphabet_Spawner.h"
 #include "missions/InGameMissionDetails.h"
 #include "pickups/CoinHandler.h"
 #include "platform/UiAnimator.h"
@@ -105,10 +106,18 @@ void buildScreens(Scene& scene, GameSceneParts& parts) {
     k.label(seconds, "", {476, 214}, 30, kHud);
 
     GameObject& word = k.node("Word_To_Collect_Panel", &hud);
-    for (int i = 0; i < 8; ++i) {
+    Alphabet_Spawner& letters = *parts.letters;
+    for (std::size_t i = 0; i < Alphabet_Spawner::kSlots; ++i) {
         GameObject& slot = k.node("Word_Slot" + std::to_string(i + 1), &word);
-        k.image(slot, "ui_word_slot", {{25.0f + float(i) * 62.0f, 186}, {56, 64}}, kHud);
+        const float x = 25.0f + float(i) * 62.0f;
+        letters.Alphabet_Background_Image[i] =
+            &k.image(slot, "ui_word_slot", {{x, 186}, {56, 64}}, kHud);
+        letters.Word_to_Collect[i] = &k.darkLabel(slot, "", {x + 28, 216}, 36, kHud);
+        letters.Tick_Image[i] = &k.image(slot, "ui_tick", {{x + 30, 222}, {32, 32}}, kHud);
     }
+    letters.jsondatacontroller = parts.mission;
+    letters.sound_manager = parts.sound;
+    letters.gamemanager = parts.gameManager;
 
     GameObject& record = object(scene, "NewRecord", "Untagged", &canvas);
     k.image(record, "ui_new_record", {{110, 260}, {320, 80}}, kHud);
@@ -350,6 +359,7 @@ void buildScreens(Scene& scene, GameSceneParts& parts) {
     state.Coinmagnet = parts.magnetPower;
     state.BubblePower = parts.guardPower;
     state.SlowmotionPower = parts.slowMotionPower;
+    state.Alphabet = letters.Alphabet;
     state.owl1 = parts.owl1;
     state.owl2 = parts.owl2;
     state.coincase = &parts.coinHandler->gameObject();
