@@ -137,12 +137,21 @@ private:
     bool back_ = false;
 };
 
+// Test names from a stored number: "Level_m3" for -3.
+std::string numberName(const char* what, long long n) {
+    return std::string(what) + "_" + (n < 0 ? "m" : "") + std::to_string(n < 0 ? -n : n);
+}
+
 // --- The level label and play -------------------------------------------------------------
 
 struct LabelCase {
     std::int32_t currentLevel;
     const char* label;
 };
+
+std::ostream& operator<<(std::ostream& out, const LabelCase& c) {
+    return out << "Current_Level " << c.currentLevel;
+}
 
 class MenuLevelLabel : public testing::TestWithParam<LabelCase> {};
 
@@ -156,13 +165,18 @@ INSTANTIATE_TEST_SUITE_P(StoredLevels, MenuLevelLabel,
                          testing::Values(LabelCase{0, "Level : 1"}, LabelCase{4, "Level : 5"},
                                          LabelCase{99, "Level : 100"}, LabelCase{100, "Endless"},
                                          LabelCase{101, "Level : 102"}, LabelCase{-3, "Level : -2"},
-                                         LabelCase{INT32_MAX, "Level : 2147483648"}));
+                                         LabelCase{INT32_MAX, "Level : 2147483648"}),
+                         [](const auto& p) { return numberName("Level", p.param.currentLevel); });
 
 struct PlayCase {
     const char* button;
     std::int32_t currentLevel;
     std::int32_t storedMode;
 };
+
+std::ostream& operator<<(std::ostream& out, const PlayCase& c) {
+    return out << c.button << " at Current_Level " << c.currentLevel;
+}
 
 class MenuPlay : public testing::TestWithParam<PlayCase> {};
 
@@ -183,7 +197,10 @@ INSTANTIATE_TEST_SUITE_P(Buttons, MenuPlay,
                                          PlayCase{"Tap_To_Play_Button", 100, kEndlessMode},
                                          PlayCase{"Into_Tap_To_Play_Button", 100, kMissionModeOn},
                                          PlayCase{"Into_Tap_To_Play_Button", 3, kMissionModeOn},
-                                         PlayCase{"Endless_Button", 3, kEndlessMode}));
+                                         PlayCase{"Endless_Button", 3, kEndlessMode}),
+                         [](const auto& p) {
+                             return numberName(p.param.button, p.param.currentLevel);
+                         });
 
 TEST(MenuLevelEntry, MinusThreeTimesThenGoToStoresItAndTheReloadedMenuShowsIt) {
     Menu menu;
@@ -268,6 +285,10 @@ struct SoundCase {
     const char* afterIcon;
 };
 
+std::ostream& operator<<(std::ostream& out, const SoundCase& c) {
+    return out << "Volume " << c.volume;
+}
+
 class MenuSoundSwitch : public testing::TestWithParam<SoundCase> {};
 
 TEST_P(MenuSoundSwitch, FlipsTheStoredVolumeAndMutesEverySoundThroughTheMixer) {
@@ -289,7 +310,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SoundCase{0, 0.0f, "ui_icon_sound_on", 1, -80.0f, "ui_icon_sound_off"},
                     SoundCase{1, -80.0f, "ui_icon_sound_off", 0, 0.0f, "ui_icon_sound_on"},
                     SoundCase{2, -12.0f, "ui_icon_sound_on", 2, -12.0f, "ui_icon_sound_on"},
-                    SoundCase{-1, -12.0f, "ui_icon_sound_on", -1, -12.0f, "ui_icon_sound_on"}));
+                    SoundCase{-1, -12.0f, "ui_icon_sound_on", -1, -12.0f, "ui_icon_sound_on"}),
+    [](const auto& p) { return numberName("Volume", p.param.volume); });
 
 TEST(MenuSoundSwitch, TwoPressesGoBackToSound) {
     Menu menu;
