@@ -1,45 +1,143 @@
 #include "screens/MenuButtonsScript.h"
 
+#include <climits>
 #include <string>
 
 #include "missions/StoredKeys.h"
+#include "platform/Audio.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
+#include "platform/SoundBank.h"
 #include "platform/TextLabel.h"
-#include "platform/Time.h"
+#include "platform/UiAnimator.h"
+#include "platform/UiButton.h"
 #include "scenes/GameScene.h"
+#include "scenes/MenuScene.h"
 
 namespace tw {
 
 namespace {
-constexpr std::int32_t kAllMissionsDone = 100;
-}  // namespace
 
-void MenuButtonsScript::onStart() {
-    // Play may have left the game paused.
-    scene().time().setPaused(false);
-    scene().time().setTimeScale(1.0f);
-    const SettingsStore& store = scene().store();
-    // Shown level = stored + 1, computed wide: the stored value is not trusted.
-    const std::int64_t shown = std::int64_t(store.read(keys::kCurrentLevel)) + 1;
-    if (level_text != nullptr) {
-        level_text->text =
-            shown == kAllMissionsDone + 1 ? "Endless" : "Level : " + std::to_string(shown);
-    }
-    if (high_score_text != nullptr) {
-        high_score_text->text = std::to_string(store.read(keys::kHighScore));
+constexpr std::int32_t kAllMissionsDone = 100;
+
+void setActive(GameObject* o, bool active) {
+    if (o != nullptr) {
+        o->setActive(active);
     }
 }
 
+}  // namespace
+
+// The menu plays its own click, not through the game scene's sound player.
+void MenuButtonsScript::click() {
+    scene().audio().playOneShot(scene().sounds().get("ui", synth::ui), 1.0f);
+}
+
+void MenuButtonsScript::showLevelEntry() {
+    if (go_to_level_display_text != nullptr) {
+        go_to_level_display_text->text = std::to_string(go_to_level_no);
+    }
+}
+
+void MenuButtonsScript::setPlayButtonsShown(bool shown) {
+    for (UiButton* b : {tap_to_play_button, endless_button}) {
+        if (b != nullptr) {
+            b->gameObject().setActive(shown);
+        }
+    }
+}
+
+void MenuButtonsScript::onStart() {
+    setActive(pause_panel, false);
+    go_to_level_no = 0;
+    showLevelEntry();
+    // Shown level = stored + 1, computed wide: the stored value is not trusted.
+    const std::int64_t shown = std::int64_t(scene().store().read(keys::kCurrentLevel)) + 1;
+    if (Level_no != nullptr) {
+        Level_no->text =
+            shown == kAllMissionsDone + 1 ? "Endless" : "Level : " + std::to_string(shown);
+    }
+    startTask(Input_Saver_Function());
+}
+
+void MenuButtonsScript::onFrameTick(float /*dt*/) {
+    if (scene().input().backPressed()) {
+        setPlayButtonsShown(false);
+        setActive(pause_panel, true);
+    }
+}
+
+Task MenuButtonsScript::Input_Saver_Function() {
+    co_await WaitRealSeconds{kInputSaverSeconds};
+    setActive(Input_Saver, false);
+}
+
 void MenuButtonsScript::Tap_To_Play_Button() {
+    click();
     SettingsStore& store = scene().store();
-    store.write(keys::kMissionMode, store.read(keys::kCurrentLevel) == kAllMissionsDone ? 0 : 1);
+    store.write(keys::kMissionMode, store.read(keys::kCurrentLevel) == kAllMissionsDone
+                                        ? kEndlessMode
+                                        : kMissionModeOn);
+    scene().loadScene(kGameSceneName);
+}
+
+void MenuButtonsScript::Into_Tap_To_Play_Button() {
+    scene().store().write(keys::kMissionMode, kMissionModeOn);
     scene().loadScene(kGameSceneName);
 }
 
 void MenuButtonsScript::playEndless() {
-    scene().store().write(keys::kMissionMode, 0);
+    click();
+    scene().store().write(keys::kMissionMode, kEndlessMode);
     scene().loadScene(kGameSceneName);
+}
+
+// The entry has no bounds of its own; at the ends of the stored number's range it stays put
+// rather than wrapping round.
+void MenuButtonsScript::Plus_Button() {
+    click();
+    if (go_to_level_no < INT32_MAX) {
+        ++go_to_level_no;
+    }
+    showLevelEntry();
+}
+
+void MenuButtonsScript::Minus_Button() {
+    click();
+    if (go_to_level_no > INT32_MIN) {
+        --go_to_level_no;
+    }
+    showLevelEntry();
+}
+
+void MenuButtonsScript::Go_TO_Button() {
+    scene().store().write(keys::kCurrentLevel, go_to_level_no);
+    scene().loadScene(kMenuSceneName);
+}
+
+void MenuButtonsScript::Display_Settings_Pannel() {
+    click();
+    if (Settings_animator != nullptr) {
+        Settings_animator->fire("Settings_Trigger");
+    }
+    if (Settings_pannel != nullptr) {
+        Settings_pannel->setActive(!Settings_pannel->activeSelf());
+    }
+}
+
+void MenuButtonsScript::Master_Reset_Button() {
+    scene().store().write(keys::kHighScore, 0);
+}
+
+void MenuButtonsScript::Yes_Button() {
+    scene().quitApp();
+}
+
+void MenuButtonsScript::No_Button() {
+    setPlayButtonsShown(true);
+    setActive(pause_panel, false);
 }
 
 }  // namespace tw

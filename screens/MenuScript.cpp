@@ -1,0 +1,81 @@
+#include "screens/MenuScript.h"
+
+#include <ctime>
+#include <locale>
+#include <sstream>
+#include <vector>
+
+#include "missions/StoredKeys.h"
+#include "platform/AnalyticsService.h"
+#include "platform/Body2D.h"
+#include "platform/GameObject.h"
+#include "platform/NotificationService.h"
+#include "platform/Scene.h"
+#include "platform/SettingsStore.h"
+#include "platform/TextLabel.h"
+#include "platform/Time.h"
+
+namespace tw {
+
+namespace {
+
+// The user's own locale, or the classic one when the environment names none we have.
+std::locale userLocale() {
+    try {
+        return std::locale("");
+    } catch (const std::runtime_error&) {
+        return std::locale::classic();
+    }
+}
+
+}  // namespace
+
+std::string MenuScript::localDateTime(Clock::time_point when) {
+    const std::time_t t = Clock::to_time_t(when);
+    std::tm local{};
+    localtime_r(&t, &local);
+    std::ostringstream out;
+    out.imbue(userLocale());
+    // The locale's short date and its time of day to the minute.
+    out << std::put_time(&local, "%x %H:%M");
+    return out.str();
+}
+
+void MenuScript::onLoad() {
+    scene().time().qualityLevel = 1;
+    scene().time().targetFrameRate = 60;
+}
+
+void MenuScript::onStart() {
+    // Play may have left the game paused or in slow motion.
+    Time& time = scene().time();
+    time.setPaused(false);
+    time.setTimeScale(1.0f);
+
+    AnalyticsService& analytics = scene().analytics();
+    if (const auto opened = scene().notifications().openedWith()) {
+        analytics.logEvent("Notification_Clicked", "Notification Text", opened->text);
+    }
+    analytics.logEvent("main_screen_load", std::vector<AnalyticsService::Parameter>{
+                                               {"date", localDateTime(clock())},
+                                               {"level", std::int64_t(mission_id)},
+                                               {"category", std::string("game")},
+                                               {"action", std::string("main_screen_loaded")},
+                                           });
+
+    if (HighScore != nullptr) {
+        HighScore->text = std::to_string(scene().store().read(keys::kHighScore));
+    }
+    MenuBall = gameObject().getComponent<Body2D>();
+}
+
+void MenuScript::onContactEnter(Body2D& other) {
+    if (MenuBall == nullptr || other.gameObject().tag() != kBrickTag) {
+        return;
+    }
+    // The same height every time, however fast it fell.
+    MenuBall->setVelocity({0.0f, 0.0f});
+    MenuBall->addImpulse({0.0f, kBounceImpulse});
+}
+
+}  // namespace tw
