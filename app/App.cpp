@@ -15,6 +15,7 @@
 #include "platform/Scene.h"
 #include "platform/SdlWindow.h"
 #include "platform/SettingsStore.h"
+#include "platform/Time.h"
 #include "scenes/GameScene.h"
 #include "scenes/MenuScene.h"
 
@@ -108,6 +109,10 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag) {
 
     const std::uint64_t seed = cl.seed ? *cl.seed : std::random_device{}();
     Engine engine(store, *audio, seed, diag);
+    if (cl.headless) {
+        // 2026-01-01 00:00 UTC: every headless run starts on the same day and hour.
+        engine.time().simulateWallClock(Time::WallClock::from_time_t(1767225600));
+    }
     if (cl.ads) {
         engine.setAdSettings(*cl.ads);
     }

@@ -21,7 +21,7 @@ void LocalNotifications::traceLine(const char* what, std::int32_t id, const Noti
         line["text"] = n->text;
         line["channel"] = n->channel;
         line["fires_in_s"] =
-            std::chrono::duration_cast<std::chrono::seconds>(n->fireTime - Clock::now()).count();
+            std::chrono::duration_cast<std::chrono::seconds>(n->fireTime - time_.now()).count();
     }
     trace_.line(line.dump());
 }

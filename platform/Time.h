@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
+#include <optional>
 
 namespace tw {
 
@@ -30,6 +32,18 @@ public:
     void setPaused(bool paused) { set(scale_, fixedStep_, paused); }
     // Told after every change of the scale, the step or the pause.
     void onChange(std::function<void(const Time&)> listener) { listener_ = std::move(listener); }
+
+    // The date and time of day. A headless run keeps its own: it starts at a fixed moment and
+    // moves with the simulated real time, so a replayed run shows the same dates.
+    using WallClock = std::chrono::system_clock;
+    WallClock::time_point now() const {
+        if (!simulatedStart_) {
+            return WallClock::now();
+        }
+        return *simulatedStart_ + std::chrono::duration_cast<WallClock::duration>(
+                                      std::chrono::duration<double>(realTime_));
+    }
+    void simulateWallClock(WallClock::time_point start) { simulatedStart_ = start; }
 
     int targetFrameRate = int(kTargetFrameRate);
     int qualityLevel = 1;  // one level of detail on desktop; kept for the phone port
@@ -75,6 +89,7 @@ private:
     float fixedStep_ = kDefaultFixedStep;
     bool paused_ = false;
     std::function<void(const Time&)> listener_;
+    std::optional<WallClock::time_point> simulatedStart_;
     double gameTime_ = 0.0;
     double realTime_ = 0.0;
     float deltaTime_ = 0.0f;

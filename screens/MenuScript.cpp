@@ -56,12 +56,13 @@ void MenuScript::onStart() {
     if (const auto opened = scene().notifications().openedWith()) {
         analytics.logEvent("Notification_Clicked", "Notification Text", opened->text);
     }
-    analytics.logEvent("main_screen_load", std::vector<AnalyticsService::Parameter>{
-                                               {"date", localDateTime(clock())},
-                                               {"level", std::int64_t(mission_id)},
-                                               {"category", std::string("game")},
-                                               {"action", std::string("main_screen_loaded")},
-                                           });
+    analytics.logEvent("main_screen_load",
+                       std::vector<AnalyticsService::Parameter>{
+                           {"date", localDateTime(clock ? clock() : scene().time().now())},
+                           {"level", std::int64_t(mission_id)},
+                           {"category", std::string("game")},
+                           {"action", std::string("main_screen_loaded")},
+                       });
 
     if (HighScore != nullptr) {
         HighScore->text = std::to_string(scene().store().read(keys::kHighScore));

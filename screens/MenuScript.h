@@ -32,7 +32,8 @@ public:
     Body2D* MenuBall = nullptr;  // taken at the start hook
     TextLabel* HighScore = nullptr;
     std::int32_t mission_id = 0;  // reported as "level" by the load event
-    std::function<Clock::time_point()> clock = [] { return Clock::now(); };
+    // Where the date comes from; empty: the engine's clock (simulated in a headless run).
+    std::function<Clock::time_point()> clock;
 };
 
 }  // namespace tw
