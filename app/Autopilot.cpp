@@ -16,11 +16,11 @@ namespace tw {
 
 namespace {
 
-// The buttons it presses when they are up and answer: endless play from the menu, play an
-// introduction page, go on to the next level, play again.
-constexpr const char* kPressable[] = {"Endless_Button", "Tap_To_Play_1",       "Tap_To_Play_2",
-                                      "Tap_To_Play_3",  "Tap_To_Play_4",       "Tap_To_Play_5",
-                                      "Tap_To_Play_6",  "Mission_Next_Button", "Retry_Button"};
+// The buttons it presses when they are up and answer: endless play from the menu, play a
+// mission's briefing and an introduction page, go on to the next level, play again.
+constexpr const char* kPressable[] = {
+    "Endless_Button", "InGame_Play_Button", "Tap_To_Play_1", "Tap_To_Play_2",       "Tap_To_Play_3",
+    "Tap_To_Play_4",  "Tap_To_Play_5",      "Tap_To_Play_6", "Mission_Next_Button", "Retry_Button"};
 
 bool shown(const GameObject* o) {
     return o != nullptr && o->activeInHierarchy();
