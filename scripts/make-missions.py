@@ -132,8 +132,8 @@ def mission(i, word_index):
     elif kind == TIMED:
         target = lerp(5, 40, t)
         r["mission_berries_to_collect"] = target
-        # Seconds per berry fall from 4 to 1.6.
-        r["mission_completion_time"] = int(round(target * (4.0 - 2.4 * t) / 5.0)) * 5
+        # Seconds per berry fall from 4 to 1.6 (kept falling in main()).
+        r["mission_completion_time"] = int(round(target * (4.0 - 2.4 * t)))
     elif kind == SURVIVE:
         r["mission_completion_time"] = lerp(20, 120, (i - 4) / 95) // 5 * 5
     elif kind == LETTERS:
@@ -206,6 +206,13 @@ def main():
         if kind_of(i) == LETTERS:
             word_index += 1
     assert word_index == len(WORDS), f"{word_index} letter missions for {len(WORDS)} words"
+    # Whole seconds would let the time per berry rise a little where the target steps up.
+    per_berry = None
+    for r in records:
+        if r["mission_name"] == TIMED:
+            if per_berry is not None and r["mission_completion_time"] > per_berry * r["mission_berries_to_collect"]:
+                r["mission_completion_time"] = int(per_berry * r["mission_berries_to_collect"])
+            per_berry = r["mission_completion_time"] / r["mission_berries_to_collect"]
     records.append(endless())
     text = ('{\n  "mission_data_info_array": [\n' + ",\n".join(record_text(r) for r in records) +
             "\n  ]\n}\n")
