@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include "missions/Mission_Data_Manager.h"
+#include "missions/StoredKeys.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Paths.h"
@@ -47,11 +49,37 @@ AssetSearch findAssets() {
     }
     return {TW_SOURCE_ASSETS_DIR, searched + TW_SOURCE_ASSETS_DIR};
 }
+
+// A catalogue named on the command line, or the one a chosen level is read from, is checked
+// before anything runs: a typo there should stop the run with its reason, not play an empty
+// mission. Returns false after saying why on `diag`.
+bool checkCatalogue(const CommandLine& cl, const std::filesystem::path& file, std::ostream& diag) {
+    if (!cl.missionsFile && !cl.level) {
+        return true;  // the shipped catalogue is read at every load, and says so if damaged
+    }
+    std::string text;
+    std::string error;
+    mission_data_info catalogue;
+    if (!readMissionCatalogue(file, text, catalogue, error)) {
+        diag << "tumblewick: the mission catalogue " << file << " " << error << "\n";
+        return false;
+    }
+    const auto count = catalogue.mission_data_info_array.size();
+    if (cl.level && *cl.level != kEndlessLevel && std::size_t(*cl.level) >= count) {
+        diag << "tumblewick: --level " << *cl.level + 1 << ": the mission catalogue " << file
+             << " has " << count << " missions\n";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-void registerGameScenes(Engine& engine) {
+void registerGameScenes(Engine& engine, GameSceneOptions options) {
     engine.registerScene(kMenuSceneName, [](Scene& scene) { buildMenuScene(scene); });
-    engine.registerScene(kGameSceneName, [](Scene& scene) { buildGameScene(scene); });
+    engine.registerScene(kGameSceneName, [options = std::move(options)](Scene& scene) {
+        buildGameScene(scene, options);
+    });
 }
 
 void startGame(Engine& engine) {
@@ -71,6 +99,12 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag) {
             diag << "tumblewick: " << error << "\n";
             return 2;
         }
+    }
+    GameSceneOptions sceneOptions;
+    // The missions are needed headless too, unlike the art: they come from the same folder.
+    sceneOptions.missions = cl.missionsFile ? *cl.missionsFile : findAssets().dir / "Missions.json";
+    if (!checkCatalogue(cl, sceneOptions.missions, diag)) {
+        return 2;
     }
     std::filesystem::path dataDir = cl.dataDir ? *cl.dataDir : defaultDataDir();
     if (dataDir.empty()) {
@@ -127,8 +161,15 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag) {
         engine.setTouchSource([&pilot](Engine& e) { pilot.beforeFrame(e); });
     }
     engine.attachWindow(window.get());
-    registerGameScenes(engine);
-    startGame(engine);
+    registerGameScenes(engine, sceneOptions);
+    if (cl.level) {
+        // Straight into play, as the menu's play button would after storing the same values.
+        store.write(keys::kCurrentLevel, *cl.level);
+        store.write(keys::kMissionMode, *cl.level == kEndlessLevel ? kEndlessMode : kMissionModeOn);
+        engine.loadScene(kGameSceneName);
+    } else {
+        startGame(engine);
+    }
 
     long long frames = 0;
     auto done = [&] {

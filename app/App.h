@@ -3,13 +3,14 @@
 #include <iosfwd>
 
 #include "app/CommandLine.h"
+#include "scenes/GameScene.h"
 
 namespace tw {
 
 class Engine;
 
 // Registers the game's scenes with an engine and loads the first one.
-void registerGameScenes(Engine& engine);
+void registerGameScenes(Engine& engine, GameSceneOptions options = {});
 void startGame(Engine& engine);
 
 // Runs the game as the command line asks; returns the process exit code.

@@ -11,9 +11,9 @@
 namespace tw {
 
 namespace {
-constexpr const char* kOptions[] = {"--headless", "--autoplay",   "--help",     "--seed",
-                                    "--frames",   "--seconds",    "--data-dir", "--input",
-                                    "--trace",    "--screenshot", "--ads"};
+constexpr const char* kOptions[] = {
+    "--headless", "--autoplay", "--help",       "--seed", "--frames", "--seconds", "--data-dir",
+    "--input",    "--trace",    "--screenshot", "--ads",  "--level",  "--missions"};
 }  // namespace
 
 const char* usageText() {
@@ -28,6 +28,9 @@ const char* usageText() {
            "  --trace FILE      write a JSON line per bounce, pickup, lane change, game over\n"
            "  --screenshot FILE save the last frame shown as a PNG when quitting\n"
            "  --ads SETTINGS    how the ads behave, e.g. fill=1,delay=0.5,fail=0,playfail=0\n"
+           "  --level N         play mission level N (1 to 100) at once; --level endless plays\n"
+           "                    endless mode (stores the level, as winning would)\n"
+           "  --missions FILE   read the missions from FILE instead of the shipped catalogue\n"
            "  --help            show this text\n"
            "Each option at most once; numbers in plain decimal (42, 2.5).\n";
 }
@@ -102,6 +105,19 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                 return wrong("a number of seconds like 30 or 2.5", *v);
             }
             cl.seconds = seconds;
+        } else if (option == "--level") {
+            const std::string* v = value();
+            if (v == nullptr) {
+                return std::nullopt;
+            }
+            std::int32_t level = 0;
+            if (*v == "endless") {
+                cl.level = kEndlessLevel;
+            } else if (parsePlainWhole(*v, level) && level >= 1 && level <= kEndlessLevel) {
+                cl.level = level - 1;
+            } else {
+                return wrong("a level from 1 to 100 or endless", *v);
+            }
         } else if (option == "--ads") {
             const std::string* v = value();
             if (v == nullptr) {
@@ -127,10 +143,11 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                 error = arg + " needs a path, not the option " + quotedExcerpt(*v);
                 return std::nullopt;
             }
-            auto& slot = option == "--data-dir" ? cl.dataDir
-                         : option == "--input"  ? cl.inputFile
-                         : option == "--trace"  ? cl.traceFile
-                                                : cl.screenshotFile;
+            auto& slot = option == "--data-dir"   ? cl.dataDir
+                         : option == "--input"    ? cl.inputFile
+                         : option == "--trace"    ? cl.traceFile
+                         : option == "--missions" ? cl.missionsFile
+                                                  : cl.screenshotFile;
             slot = *v;
         }
     }

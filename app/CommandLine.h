@@ -23,7 +23,11 @@ struct CommandLine {
     std::optional<std::filesystem::path> traceFile;
     std::optional<std::filesystem::path> screenshotFile;
     std::optional<AdSettings> ads;
+    std::optional<std::int32_t> level;  // as stored: level N is N - 1; endless play is 100
+    std::optional<std::filesystem::path> missionsFile;
 };
+
+inline constexpr std::int32_t kEndlessLevel = 100;  // the stored level once every mission is won
 
 // Parses the arguments (without the program name). On a wrong option or value returns
 // nothing and puts a message naming it in `error`.

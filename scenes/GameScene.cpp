@@ -49,8 +49,8 @@ GameSceneParts buildGameScene(Scene& scene, const GameSceneOptions& options) {
 
 void buildPlayField(Scene& scene, GameSceneParts& parts, const GameSceneOptions& options) {
     using namespace kit;
-    parts.mission =
-        &object(scene, "JsonDataController").addComponent<JsonDataController>(options.mission);
+    parts.mission = &object(scene, "JsonDataController")
+                         .addComponent<JsonDataController>(options.missions, options.fixedMission);
 
     GameObject& camera = object(scene, "MainCamera", "MainCamera", nullptr, {0, 0, -10});
     camera.addComponent<Camera>(5.0f);

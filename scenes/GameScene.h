@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "missions/MissionFields.h"
@@ -111,8 +113,12 @@ struct GameSceneParts {
     GameObject* trailObject = nullptr;
 };
 
+// The mission catalogue in the source tree, for builds run where they were made.
+inline constexpr const char* kSourceMissionCatalogue = TW_SOURCE_ASSETS_DIR "/Missions.json";
+
 struct GameSceneOptions {
-    MissionFields mission;  // the mission configuration; empty plays endless mode
+    std::filesystem::path missions = kSourceMissionCatalogue;  // read at every load of the scene
+    std::optional<MissionFields> fixedMission;  // played in place of the catalogue's (tests)
 };
 
 // Builds the game scene: the wiring a scene editor would hold.

@@ -17,10 +17,11 @@ namespace {
 
 TEST(CommandLine, ReadsEveryOption) {
     std::string error;
-    const auto cl = parseCommandLine(
-        {"--seed", "42", "--data-dir", "/tmp/d", "--frames", "10", "--seconds", "2.5", "--input",
-         "in.txt", "--trace", "t.jsonl", "--screenshot", "s.png", "--autoplay"},
-        error);
+    const auto cl =
+        parseCommandLine({"--seed", "42", "--data-dir", "/tmp/d", "--frames", "10", "--seconds",
+                          "2.5", "--input", "in.txt", "--trace", "t.jsonl", "--screenshot", "s.png",
+                          "--autoplay", "--level", "7", "--missions", "m.json"},
+                         error);
     ASSERT_TRUE(cl) << error;
     EXPECT_FALSE(cl->headless);
     EXPECT_TRUE(cl->autoplay);
@@ -31,6 +32,15 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(cl->inputFile, std::filesystem::path("in.txt"));
     EXPECT_EQ(cl->traceFile, std::filesystem::path("t.jsonl"));
     EXPECT_EQ(cl->screenshotFile, std::filesystem::path("s.png"));
+    EXPECT_EQ(cl->level, 6) << "stored as the 0-based index";
+    EXPECT_EQ(cl->missionsFile, std::filesystem::path("m.json"));
+
+    // The first and last missions, and endless play stored as every mission won.
+    for (const auto& [given, stored] : {std::pair{"1", 0}, {"100", 99}, {"endless", 100}}) {
+        const auto level = parseCommandLine({"--level", given}, error);
+        ASSERT_TRUE(level) << error;
+        EXPECT_EQ(level->level, stored) << given;
+    }
 
     const auto headless = parseCommandLine({"--headless", "--trace", "t.jsonl"}, error);
     ASSERT_TRUE(headless) << error;
@@ -77,6 +87,13 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArgs{{"--frames", "9223372036854775808"}, "at most 9223372036854775807"},
                     BadArgs{{"--seed", "18446744073709551616"}, "0 to 18446744073709551615"},
                     BadArgs{{"--seed", "+1"}, "'+1'"}, BadArgs{{"--seed", "0x2a"}, "'0x2a'"},
+                    BadArgs{{"--level", "0"}, "a level from 1 to 100 or endless, not '0'"},
+                    BadArgs{{"--level", "101"}, "not '101'"},
+                    BadArgs{{"--level", "-1"}, "not '-1'"},
+                    BadArgs{{"--level", "Endless"}, "not 'Endless'"},
+                    BadArgs{{"--level", "99999999999"}, "not '99999999999'"},
+                    BadArgs{{"--missions"}, "needs a value"},
+                    BadArgs{{"--missions", "--level"}, "--missions needs a path, not the option"},
                     // A path option followed by another option forgot its path.
                     BadArgs{{"--trace", "--headless"}, "--trace needs a path, not the option"},
                     // What is echoed back is short and escaped.
@@ -105,9 +122,9 @@ TEST(CommandLine, TakesTheLargestAndSmallestNumbers) {
 TEST(CommandLine, EveryOptionIsRefusedTheSecondTime) {
     // Each option with a value it takes; given twice, even with the same value, it is refused.
     const std::vector<std::vector<std::string>> options{
-        {"--headless"},    {"--autoplay"},       {"--help"},          {"--seed", "1"},
-        {"--frames", "1"}, {"--seconds", "1"},   {"--data-dir", "d"}, {"--input", "i"},
-        {"--trace", "t"},  {"--screenshot", "s"}};
+        {"--headless"},    {"--autoplay"},        {"--help"},          {"--seed", "1"},
+        {"--frames", "1"}, {"--seconds", "1"},    {"--data-dir", "d"}, {"--input", "i"},
+        {"--trace", "t"},  {"--screenshot", "s"}, {"--level", "1"},    {"--missions", "m"}};
     for (const auto& option : options) {
         SCOPED_TRACE(option.front());
         std::string error;
@@ -222,6 +239,66 @@ TEST_F(GameBinary, KeepsTheHighScoreInTheDataFolderAndSetsADamagedFileAside) {
     std::string err;
     EXPECT_EQ(run(args, &err), 0);
     EXPECT_NE(err.find("damaged"), std::string::npos) << err;
+}
+
+TEST_F(GameBinary, LevelOpensThatMissionAtOnceAndStoresIt) {
+    // A two-mission catalogue of our own: the second starts on the full row with the first
+    // owl at bounce 3.
+    std::ofstream(dir_ / "two.json")
+        << R"({"mission_data_info_array": [{"mission_id": 1, "mission_brick_start_count": 3,
+              "mission_brick_end_count": 3},
+             {"mission_id": 2, "mission_name": "Survival - Survive the time",
+              "mission_completion_time": 600, "mission_brick_start_count": 9,
+              "mission_brick_end_count": 9, "mission_owl1_active_ingame": true,
+              "mission_owl1_spawn_at": 3, "mission_owl1_attack_prob": [1, 1]}]})";
+    const std::string missions = " --missions " + (dir_ / "two.json").string();
+    ASSERT_EQ(run(headless() + missions + " --level 2 --seed 3 --seconds 20 --autoplay --trace " +
+                  (dir_ / "l2.jsonl").string()),
+              0);
+    const std::string trace = read(dir_ / "l2.jsonl");
+    EXPECT_EQ(trace.rfind(R"({"event":"scene","frame":0,"name":"Scene with downsize images"})", 0),
+              0u)
+        << "straight into the game scene";
+    EXPECT_NE(trace.find(R"("bounce":1,"camera_size":9.5,"event":"bounce")"), std::string::npos)
+        << trace;
+    EXPECT_NE(trace.find(R"("lanes":[0,8])"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find(R"("lanes":[3,5])"), std::string::npos) << trace;
+    {
+        std::ostringstream diag;
+        const SettingsStore stored(dir_ / "data" / "settings.db", diag);
+        EXPECT_EQ(stored.read("Current_Level"), 1);
+        EXPECT_EQ(stored.read("Mission_Mode"), 1);
+    }
+    ASSERT_EQ(run(headless() + missions + " --level endless --frames 10"), 0);
+    {
+        std::ostringstream diag;
+        const SettingsStore stored(dir_ / "data" / "settings.db", diag);
+        EXPECT_EQ(stored.read("Current_Level"), 100);
+        EXPECT_EQ(stored.read("Mission_Mode"), 0);
+    }
+
+    // A level the catalogue does not have, or a catalogue that cannot be used, stops the run.
+    std::string err;
+    EXPECT_EQ(run(headless() + missions + " --level 3 --frames 1", &err), 2);
+    EXPECT_NE(err.find("--level 3: the mission catalogue"), std::string::npos) << err;
+    EXPECT_NE(err.find("has 2 missions"), std::string::npos) << err;
+    EXPECT_EQ(
+        run(headless() + " --missions " + (dir_ / "none.json").string() + " --frames 1", &err), 2);
+    EXPECT_NE(err.find("none.json\" cannot be read"), std::string::npos) << err;
+    std::ofstream(dir_ / "bad.json") << R"({"mission_data_info_array": [{"mission_id": }]})";
+    EXPECT_EQ(run(headless() + " --missions " + (dir_ / "bad.json").string() + " --frames 1", &err),
+              2);
+    EXPECT_NE(err.find("is not valid JSON at byte 45"), std::string::npos) << err;
+}
+
+TEST_F(GameBinary, TheShippedCatalogueIsFoundHeadless) {
+    std::string err;
+    ASSERT_EQ(run(headless() + " --level 91 --seed 3 --seconds 10 --autoplay --trace " +
+                      (dir_ / "l91.jsonl").string(),
+                  &err),
+              0);
+    EXPECT_EQ(err.find("missions:"), std::string::npos) << err;
+    EXPECT_NE(read(dir_ / "l91.jsonl").find(R"("lanes":[0,8])"), std::string::npos);
 }
 
 }  // namespace

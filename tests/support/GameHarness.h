@@ -33,25 +33,17 @@ public:
     explicit GameHarness(std::uint64_t seed = 1, int missionMode = kEndlessMode,
                          MissionFields mission = {}, bool pressPlay = true)
         : store_({}, diag_), engine_(store_, audio_, seed, diag_, &sharedSounds()) {
-        store_.write(keys::kMissionMode, missionMode);
-        options_.mission = std::move(mission);
-        engine_.registerScene(kGameSceneName, [this](Scene& scene) {
-            parts = buildGameScene(scene, options_);
-            ++loads;
-        });
-        engine_.setTouchSource([this](Engine& e) {
-            for (const Touch& t : pending_) {
-                e.input().inject(t);
-            }
-            pending_.clear();
-            if (touchSource) {
-                touchSource(e);
-            }
-        });
-        engine_.loadScene(kGameSceneName);
-        if (pressPlay) {
-            playIntroPage();
-        }
+        options_.fixedMission = std::move(mission);
+        start(missionMode, pressPlay);
+    }
+
+    // The mission of `level` (0-based) read from a catalogue file, as the game reads it.
+    GameHarness(std::uint64_t seed, int missionMode, std::filesystem::path catalogue, int level,
+                bool pressPlay = true)
+        : store_({}, diag_), engine_(store_, audio_, seed, diag_, &sharedSounds()) {
+        options_.missions = std::move(catalogue);
+        store_.write(keys::kCurrentLevel, level);
+        start(missionMode, pressPlay);
     }
 
     // What the briefing's and the introduction page's play buttons do, if they are up.
@@ -66,7 +58,6 @@ public:
             audio_.clearLog();  // its click is not part of the run
         }
     }
-
     // Runs n frames of 1/60 s.
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
@@ -118,6 +109,27 @@ public:
     std::function<void(Engine&)> touchSource;  // extra touches every frame (an autopilot)
 
 private:
+    void start(int missionMode, bool pressPlay) {
+        store_.write(keys::kMissionMode, missionMode);
+        engine_.registerScene(kGameSceneName, [this](Scene& scene) {
+            parts = buildGameScene(scene, options_);
+            ++loads;
+        });
+        engine_.setTouchSource([this](Engine& e) {
+            for (const Touch& t : pending_) {
+                e.input().inject(t);
+            }
+            pending_.clear();
+            if (touchSource) {
+                touchSource(e);
+            }
+        });
+        engine_.loadScene(kGameSceneName);
+        if (pressPlay) {
+            playIntroPage();
+        }
+    }
+
     std::ostringstream diag_;
     SettingsStore store_;
     SilentAudioOut audio_;
