@@ -185,8 +185,8 @@ TEST(ShippedCatalogue, DifficultyNeverFallsFromOneLevelOfAKindToTheNext) {
     EXPECT_FALSE(a.mission_owl1_active_ingame || a.mission_owl2_active_ingame);
 }
 
-// Plays a level of the shipped catalogue with the autopilot to `bounces` bounces and checks
-// that the run follows its record: the lanes of its row width from the first bounce, each
+// Plays a level of the shipped catalogue with the autopilot to `bounces` bounces (on into the
+// next level if it wins first) and checks that the level's own run follows its record: the lanes of its row width from the first bounce, each
 // owl arriving at its own bounce and not before, the power-ups it offers and no others.
 void playsItsRecord(int level, int bounces) {
     const Mission_data m = shippedMissions().at(std::size_t(level));
@@ -195,7 +195,11 @@ void playsItsRecord(int level, int bounces) {
     int firstRight = -1;
     std::map<int, int> owlArrival;  // by owl: first bounce of the run with it in play
     std::map<std::string, bool> offered;
+    // Only the level's own run: a won mission goes on to the next level, with its own record.
     auto watch = [&](int n) {
+        if (game.loads != 1) {
+            return;
+        }
         if (n == 1) {
             firstLeft = game.ball().leftLane;
             firstRight = game.ball().RightLane;
