@@ -230,11 +230,11 @@ void GameManager::Mission_Goal_Checker() {
     if (goal == Goal::Open) {
         return;
     }
-    traceGoal(goal == Goal::Won, score, magnetScore);
     if (goal == Goal::Lost) {
-        guihandler->Mission_Failed_GUI();
+        guihandler->Mission_Failed_GUI();  // which traces the failure, as for a fall
         return;
     }
+    traceMission(true);
     current_mission_completed = true;
     SettingsStore& store = scene().store();
     // The stored level is not trusted: at the top of the range it stays where it is.
@@ -244,11 +244,14 @@ void GameManager::Mission_Goal_Checker() {
     startTask(guihandler->Mission_Finished_GUI());
 }
 
-void GameManager::traceGoal(bool won, std::int32_t score, std::int32_t magnetScore) const {
+void GameManager::traceMission(bool won) const {
     Trace& trace = scene().trace();
     if (!trace.enabled()) {
         return;
     }
+    const TestBall* ball = TestBall::find(scene());
+    const std::int32_t score = ball != nullptr ? ball->Score : 0;
+    const std::int32_t magnetScore = ball != nullptr ? ball->Fish_By_Magnet_Score : 0;
     trace.line(nlohmann::json{{"event", "mission"},
                               {"frame", scene().time().frameCount()},
                               {"what", won ? "won" : "failed"},

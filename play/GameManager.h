@@ -36,6 +36,8 @@ public:
     void spawn_owl_1(std::int32_t brickbouncecount);
     void spawn_owl_2(std::int32_t brickbouncecount);
     void Mission_Goal_Checker();
+    // A "mission" line in the run trace: won or failed, the kind, the level, the counters.
+    void traceMission(bool won) const;
 
     float cameraSize() const;
 
@@ -70,7 +72,6 @@ public:
     bool notification_cancelled = false;
 
 private:
-    void traceGoal(bool won, std::int32_t score, std::int32_t magnetScore) const;
     void setView(Vec3 backgroundScale, float size, float cameraY);
 };
 

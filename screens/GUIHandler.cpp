@@ -249,6 +249,11 @@ float GUIHandler::percentCompleted() const {
 
 void GUIHandler::Mission_Failed_GUI() {
     const float percent = percentCompleted();
+    if (const GameObject* managerObject = scene().find("GameManager")) {
+        if (const auto* manager = managerObject->getComponent<GameManager>()) {
+            manager->traceMission(false);
+        }
+    }
     Active_Bricks_At_Death = testball->getComponent<TestBall>()->Active_Bricks_Ingame;
     Analytics_Manager->Level_Failed_Event(jsondatacontroller->mission_id);
     social_manager->Level_Failed_Event(jsondatacontroller->mission_id);
