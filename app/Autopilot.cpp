@@ -88,15 +88,26 @@ bool Autopilot::pressButton(Engine& engine) {
         ++presses_;
         return true;
     }
+    // A person takes a moment to see a button that has just come up.
+    UiButton* ready = nullptr;
     for (UiButton* b : view_.toPress) {
         if (b->responsive && shown(&b->gameObject())) {
-            input.inject({0, TouchPhase::Began, b->canvasRect().center()});
-            holding_ = b;
-            ++presses_;
-            return true;
+            ready = b;
+            break;
         }
     }
-    return false;
+    if (ready != waiting_) {
+        waiting_ = ready;
+        waitedFrames_ = 0;
+    }
+    if (ready == nullptr || ++waitedFrames_ < kReactionFrames) {
+        return false;
+    }
+    input.inject({0, TouchPhase::Began, ready->canvasRect().center()});
+    holding_ = ready;
+    waiting_ = nullptr;
+    ++presses_;
+    return true;
 }
 
 void Autopilot::beforeFrame(Engine& engine) {
@@ -108,6 +119,7 @@ void Autopilot::beforeFrame(Engine& engine) {
         look(*scene);
         view_.load = engine.sceneLoads();
         holding_ = nullptr;
+        waiting_ = nullptr;
     }
     if (pressButton(engine)) {
         return;

@@ -39,8 +39,11 @@ private:
     int owlDanger(int lane) const;
 
     View view_;
-    UiButton* holding_ = nullptr;  // pressed last frame, released this one
-    bool holdingClose_ = false;    // the same, for a full-screen ad's close control
+    static constexpr int kReactionFrames = 20;  // a third of a second before a press
+    UiButton* holding_ = nullptr;               // pressed last frame, released this one
+    UiButton* waiting_ = nullptr;               // up and answering, not yet pressed
+    int waitedFrames_ = 0;
+    bool holdingClose_ = false;  // the same, for a full-screen ad's close control
     int taps_ = 0;
     int presses_ = 0;
 };

@@ -93,9 +93,9 @@ void buildScreens(Scene& scene, GameSceneParts& parts) {
 
     GameObject& target = k.node("Target_Display_Panel", &hud);
     k.image(target, "ui_target_panel", {{170, 90}, {200, 80}}, kHud);
-    k.label(target, "Target", {270, 96}, 22, kHud).color = {255, 255, 255, 255};
+    k.label(target, "Target", {270, 106}, 22, kHud);
     TextLabel& targetValue =
-        k.label(k.node("Target_Value_Text", &target), "0", {270, 120}, 36, kHud);
+        k.label(k.node("Target_Value_Text", &target), "0", {270, 144}, 34, kHud);
 
     GameObject& timer = k.node("Timer_Panel", &hud);
     k.image(timer, "ui_icon_clock", {{28, 186}, {56, 56}}, kHud);
@@ -157,12 +157,10 @@ void buildScreens(Scene& scene, GameSceneParts& parts) {
     k.darkLabel(bestHolder, "Best", {370, 290}, 28, kEndPanel);
     TextLabel& best =
         k.darkLabel(k.node("HighScoreText", &bestHolder), "0", {370, 330}, 56, kEndPanel);
-    TextLabel& countdown = k.label(k.node("Count_Down_Text", &end), "3", {270, 548}, 80, kEndPanel);
-
     GameObject& offer = k.panel("Continue_Offer", &end, {{120, 420}, {300, 88}}, false, kEndPanel);
     UiButton& cont = k.bigButton(
-        "Continue_Button", &offer, {150, 420}, "ui_button_blue", "ui_icon_video", "Continue",
-        "Continue_Game_Function", [&buttons] { buttons.Continue_Game_Function(); }, kEndPanel);
+        "Continue_Button", &offer, {120, 420}, "ui_button_blue", "ui_icon_video", "Continue",
+        "Continue_Game_Function", [&buttons] { buttons.Continue_Game_Function(); }, kEndPanel, 300);
     k.panelOf(offer).defaultButton = &cont;
 
     GameObject& won =
@@ -181,6 +179,9 @@ void buildScreens(Scene& scene, GameSceneParts& parts) {
         "Retry_Button", &lost, {150, 540}, "ui_button_green", "ui_icon_retry", "Retry",
         "replayButton", [&buttons] { buttons.replayButton(); }, kEndPanel);
     k.panelOf(lost).defaultButton = &retry;
+    // The countdown stands where retry will come, in the group of a lost run.
+    TextLabel& countdown =
+        k.label(k.node("Count_Down_Text", &lost), "3", {270, 584}, 80, kEndPanel);
     k.bigButton(
         "Home_Button_Lost", &lost, {150, 648}, "ui_button_orange", "ui_icon_home", "Home",
         "homeButtonforscene2", [&buttons] { buttons.homeButtonforscene2(); }, kEndPanel);
