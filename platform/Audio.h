@@ -37,6 +37,9 @@ public:
     virtual bool sourcePlaying(int source) const = 0;
     virtual void setMasterVolumeDb(float db) = 0;
     virtual float masterVolumeDb() const = 0;
+    // Holds every sound where it is (the game is in the background) and lets it go on.
+    virtual void setPaused(bool paused) = 0;
+    virtual bool paused() const = 0;
 
     // The mixer's exposed parameters by name; "Game_Volume" is the master volume in dB.
     // Returns false for a name the mixer does not expose.
@@ -69,6 +72,8 @@ public:
     bool sourcePlaying(int source) const override;
     void setMasterVolumeDb(float db) override { masterDb_ = db; }
     float masterVolumeDb() const override { return masterDb_; }
+    void setPaused(bool paused) override { paused_ = paused; }
+    bool paused() const override { return paused_; }
 
     // The last kRecentOneShots one-shots, oldest first.
     const std::deque<Played>& oneShots() const { return recent_; }
@@ -84,6 +89,7 @@ private:
     long long total_ = 0;
     std::vector<std::string> sources_;
     float masterDb_ = 0.0f;
+    bool paused_ = false;
 };
 
 // SDL2_mixer output. Construction opens the audio device; if that fails, `ok()` is false and
@@ -101,6 +107,8 @@ public:
     bool sourcePlaying(int source) const override;
     void setMasterVolumeDb(float db) override;
     float masterVolumeDb() const override;
+    void setPaused(bool paused) override;
+    bool paused() const override;
 
 private:
     struct Impl;

@@ -99,6 +99,10 @@ void Engine::frame(float realDelta) {
         touchSource_(*this);
     }
     input_.endEvents();
+    // Sound stops while the player looks away and goes on when the window is back.
+    if (input_.focusLost() || input_.focusGained()) {
+        audio_.setPaused(input_.focusLost());
+    }
     if (input_.quitRequested()) {
         quit_ = true;
     }

@@ -50,6 +50,8 @@ void Input::beginFrame() {
     injected_.clear();
     backPressed_ = false;
     confirmPressed_ = false;
+    focusLost_ = false;
+    focusGained_ = false;
     claimedThisFrame_.clear();
 }
 
@@ -94,6 +96,12 @@ void Input::handle(const InputEvent& event) {
     switch (event.kind) {
         case Kind::Quit:
             quit_ = true;
+            return;
+        case Kind::FocusLost:
+            focusLost_ = true;
+            return;
+        case Kind::FocusGained:
+            focusGained_ = true;
             return;
         case Kind::PointerDown: {
             if (findHeld(0, event.finger) != nullptr) {

@@ -9,7 +9,16 @@ namespace tw {
 
 // Raw events from the window, in logical pixels, turned into touches by the engine.
 struct InputEvent {
-    enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Quit };
+    enum class Kind {
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        KeyDown,
+        KeyUp,
+        Quit,
+        FocusLost,
+        FocusGained
+    };
     enum class Key { None, Left, Right, Back, Confirm, Other };
     Kind kind = Kind::Quit;
     int finger = 0;  // 0 for the mouse; touch fingers numbered from 0 in order of arrival
@@ -50,6 +59,12 @@ public:
     void endEvents();
     void pressBack() { backPressed_ = true; }
     void pressConfirm() { confirmPressed_ = true; }
+    // The window lost the player's attention (minimised, hidden, another window in front) or
+    // got it back in this frame.
+    void loseFocus() { focusLost_ = true; }
+    void gainFocus() { focusGained_ = true; }
+    bool focusLost() const { return focusLost_; }
+    bool focusGained() const { return focusGained_; }
 
     // Fingers whose touch began on the UI: the game leaves them alone until they come up.
     void setClaimed(int fingerId, bool claimed);
@@ -81,6 +96,8 @@ private:
     std::vector<Touch> frame_;
     bool backPressed_ = false;
     bool confirmPressed_ = false;
+    bool focusLost_ = false;
+    bool focusGained_ = false;
     std::vector<int> claimed_;
     std::vector<int> claimedThisFrame_;
     bool quit_ = false;

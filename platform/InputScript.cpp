@@ -48,9 +48,15 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
             return std::nullopt;
         };
         Line line;
-        const bool action = words.size() >= 2 &&
-                            (words[1] == "press" || words[1] == "back" || words[1] == "confirm");
-        if (action) {
+        const bool focus = words.size() >= 2 && words[1] == "focus";
+        const bool action = words.size() >= 2 && (words[1] == "press" || words[1] == "back" ||
+                                                  words[1] == "confirm" || focus);
+        if (focus) {
+            if (words.size() != 3 || (words[2] != "lost" && words[2] != "gained")) {
+                return fail("expected '<when> focus lost' or '<when> focus gained'");
+            }
+            line.kind = words[2] == "lost" ? Line::Kind::FocusLost : Line::Kind::FocusGained;
+        } else if (action) {
             const bool press = words[1] == "press";
             if (press && words.size() != 3) {
                 return fail("expected '<when> press <button name>'");
@@ -184,6 +190,12 @@ void InputScript::feed(Input& input, long long frame, double gameTime, const But
                 break;
             case Line::Kind::Confirm:
                 input.pressConfirm();
+                break;
+            case Line::Kind::FocusLost:
+                input.loseFocus();
+                break;
+            case Line::Kind::FocusGained:
+                input.gainFocus();
                 break;
             case Line::Kind::Press: {
                 const std::optional<Vec2> at =

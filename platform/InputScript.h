@@ -15,7 +15,8 @@ namespace tw {
 //   <when>   a frame number (0 is the first frame) or game seconds with an "s" suffix (2.5s)
 // or what a player presses:  <when> press <name>  (a tap on the centre of the button with
 // that scene-object name: down in that frame, up in the next),  <when> back  (the back key)
-// and  <when> confirm  (Enter).
+// and  <when> confirm  (Enter),  <when> focus lost  and  <when> focus gained  (the window
+// minimised or put behind another, and back).
 //   <finger> the finger number, 0 for the first finger
 //   <phase>  began | moved | stationary | ended | canceled
 //   <x> <y>  pixels on the 540x960 portrait canvas, from the top-left
@@ -31,7 +32,7 @@ public:
     static constexpr double kMaxOffset = 10000.0;
 
     struct Line {
-        enum class Kind { Touch, Press, Back, Confirm };
+        enum class Kind { Touch, Press, Back, Confirm, FocusLost, FocusGained };
         Kind kind = Kind::Touch;
         bool byTime = false;
         long long frame = 0;

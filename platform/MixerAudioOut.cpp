@@ -143,6 +143,7 @@ struct MixerAudioOut::Impl {
     MixerDevice device{subsystem.up()};
     std::unordered_map<std::string, ChunkPtr> chunks;  // by clip name; null = failed to load
     float masterDb = 0.0f;
+    bool paused = false;
 
     Mix_Chunk* chunkFor(const SoundClip& clip) {
         const auto found = chunks.find(clip.name);
@@ -247,6 +248,23 @@ void MixerAudioOut::setMasterVolumeDb(float db) {
 
 float MixerAudioOut::masterVolumeDb() const {
     return impl_->masterDb;
+}
+
+void MixerAudioOut::setPaused(bool paused) {
+    impl_->paused = paused;
+    if (!ok()) {
+        return;
+    }
+    // Every channel: the one-shots and the numbered sources alike.
+    if (paused) {
+        Mix_Pause(-1);
+    } else {
+        Mix_Resume(-1);
+    }
+}
+
+bool MixerAudioOut::paused() const {
+    return impl_->paused;
 }
 
 }  // namespace tw

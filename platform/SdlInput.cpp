@@ -68,8 +68,24 @@ bool SdlInput::poll(std::vector<InputEvent>& out) {
                 quit();
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-                    quit();
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE:
+                        quit();
+                        break;
+                    // Minimised, hidden or another window in front: the player has looked
+                    // away, as a phone app goes to the background.
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        out.push_back(InputEvent{.kind = Kind::FocusLost});
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        out.push_back(InputEvent{.kind = Kind::FocusGained});
+                        break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:

@@ -91,6 +91,11 @@ void ButtonHandler::onStart() {
 
 void ButtonHandler::onFrameTick(float /*dt*/) {
     Input& input = scene().input();
+    // A window put away in the middle of a run pauses it as the pause button does; coming
+    // back leaves the pause panel up for the player to resume.
+    if (input.focusLost() && visible(pause_button) && !visible(pause_pannel)) {
+        pause();  // no click: nobody pressed anything
+    }
     if (input.backPressed()) {
         click();
         scene().time().setPaused(true);
@@ -134,6 +139,10 @@ Task ButtonHandler::How_To_Play_Pannel() {
 // while paused does not start the game again.
 void ButtonHandler::Paused_Button() {
     click();
+    pause();
+}
+
+void ButtonHandler::pause() {
     scene().time().setPaused(true);
     setActive(pause_pannel, true);
     setResponsive(Resume_Button, true);

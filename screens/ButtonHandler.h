@@ -68,6 +68,7 @@ public:
 
 private:
     void click();
+    void pause();  // what the pause button does, but the click
     void setMoveable(bool moveable);
     void showIntroPage(GameObject* page);
 };

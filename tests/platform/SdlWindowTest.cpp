@@ -714,6 +714,31 @@ TEST_F(SdlWindowTest, ClosingTheWindowQuitsOnce) {
     EXPECT_EQ(again[0].kind, InputEvent::Kind::Quit);
 }
 
+TEST_F(SdlWindowTest, AWindowPutAwayOrBroughtBackTellsTheGame) {
+    auto window = open();
+    const Uint32 id = SDL_GetWindowID(onlyWindow());
+    drain(*window);
+    using Kind = InputEvent::Kind;
+    const std::pair<Uint8, Kind> cases[] = {
+        {SDL_WINDOWEVENT_FOCUS_LOST, Kind::FocusLost},
+        {SDL_WINDOWEVENT_MINIMIZED, Kind::FocusLost},
+        {SDL_WINDOWEVENT_HIDDEN, Kind::FocusLost},
+        {SDL_WINDOWEVENT_FOCUS_GAINED, Kind::FocusGained},
+        {SDL_WINDOWEVENT_RESTORED, Kind::FocusGained},
+        {SDL_WINDOWEVENT_SHOWN, Kind::FocusGained},
+    };
+    for (const auto& [event, kind] : cases) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        e.window.windowID = id;
+        push(e);
+        const auto events = drain(*window);
+        ASSERT_EQ(events.size(), 1u) << int(event);
+        EXPECT_EQ(events[0].kind, kind) << int(event);
+    }
+}
+
 TEST_F(SdlWindowTest, WithoutAVideoDriverEveryCallIsHarmless) {
     setenv("SDL_VIDEODRIVER", "no-such-video-driver", 1);
     writeSprite("square", kRedSquare);
