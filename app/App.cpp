@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/Autopilot.h"
+#include "app/ServiceCommands.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -91,6 +92,16 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag) {
         out << usageText();
         return 0;
     }
+    switch (cl.command) {
+        case CommandLine::Command::Events:
+            return runEventsCommand(cl, out, diag);
+        case CommandLine::Command::Notifications:
+            return runNotificationsCommand(cl, out, diag);
+        case CommandLine::Command::NotifyDue:
+            return runNotifyDueCommand(cl, findAssets().dir, out, diag);
+        case CommandLine::Command::Play:
+            break;
+    }
     std::optional<InputScript> script;
     if (cl.inputFile) {
         std::string error;
@@ -143,6 +154,12 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag) {
 
     const std::uint64_t seed = cl.seed ? *cl.seed : std::random_device{}();
     Engine engine(store, *audio, seed, diag);
+    if (!dataDir.empty()) {
+        engine.useDataDir(dataDir);
+    }
+    if (cl.openedFromNotification) {
+        engine.notifications().openedFrom(*cl.openedFromNotification);
+    }
     if (cl.headless) {
         // 2026-01-01 00:00 UTC: every headless run starts on the same day and hour.
         engine.time().simulateWallClock(Time::WallClock::from_time_t(1767225600));

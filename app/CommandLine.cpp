@@ -11,16 +11,128 @@
 namespace tw {
 
 namespace {
-constexpr const char* kOptions[] = {
-    "--headless", "--autoplay", "--help",       "--seed", "--frames", "--seconds", "--data-dir",
-    "--input",    "--trace",    "--screenshot", "--ads",  "--level",  "--missions"};
+constexpr const char* kOptions[] = {"--headless", "--autoplay",
+                                    "--help",     "--seed",
+                                    "--frames",   "--seconds",
+                                    "--data-dir", "--input",
+                                    "--trace",    "--screenshot",
+                                    "--ads",      "--level",
+                                    "--missions", "--opened-from-notification"};
+
+struct CommandName {
+    const char* word;
+    CommandLine::Command command;
+    std::vector<std::string> options;
+};
+
+const CommandName kCommands[] = {
+    {"events", CommandLine::Command::Events, {"--json", "--since", "--data-dir", "--help"}},
+    {"notifications", CommandLine::Command::Notifications, {"--data-dir", "--help"}},
+    {"notify-due",
+     CommandLine::Command::NotifyDue,
+     {"--data-dir", "--clock-offset", "--wait", "--trace", "--help"}},
+};
+
+// "90", "90s", "15m", "2h" or "3d": seconds, minutes, hours or days.
+bool parseDuration(const std::string& text, std::int64_t& seconds) {
+    std::int64_t unit = 1;
+    std::string digits = text;
+    if (!digits.empty()) {
+        switch (digits.back()) {
+            case 's':
+                unit = 1;
+                break;
+            case 'm':
+                unit = 60;
+                break;
+            case 'h':
+                unit = 3600;
+                break;
+            case 'd':
+                unit = 86400;
+                break;
+            default:
+                unit = 0;
+        }
+        if (unit != 0) {
+            digits.pop_back();
+        } else {
+            unit = 1;
+        }
+    }
+    std::int64_t count = 0;
+    // At most a century ahead: far enough for any test, and the product cannot overflow.
+    if (!parsePlainWhole(digits, count) || count > 36500LL * 86400 / unit) {
+        return false;
+    }
+    seconds = count * unit;
+    return true;
+}
+
+std::optional<CommandLine> parseServiceCommand(const CommandName& name,
+                                               const std::vector<std::string>& args,
+                                               std::string& error) {
+    CommandLine cl;
+    cl.command = name.command;
+    std::set<std::string> given;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string option = args[i] == "-h" ? "--help" : args[i];
+        if (std::find(name.options.begin(), name.options.end(), option) == name.options.end()) {
+            error = std::string(name.word) + ": unknown option " + quotedExcerpt(args[i]);
+            return std::nullopt;
+        }
+        if (!given.insert(option).second) {
+            error = option + " given twice";
+            return std::nullopt;
+        }
+        if (option == "--help") {
+            cl.help = true;
+            continue;
+        }
+        if (option == "--json") {
+            cl.json = true;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            error = option + " needs a value";
+            return std::nullopt;
+        }
+        const std::string& v = args[++i];
+        if (option == "--since") {
+            if (!parsePlainWhole(v, cl.since)) {
+                error = "--since takes a sequence number (0 or more), not " + quotedExcerpt(v);
+                return std::nullopt;
+            }
+        } else if (option == "--clock-offset") {
+            if (!parseDuration(v, cl.clockOffsetSeconds)) {
+                error = "--clock-offset takes a time ahead like 7200, 2h or 3d, not " +
+                        quotedExcerpt(v);
+                return std::nullopt;
+            }
+        } else if (option == "--wait") {
+            if (!parsePlainDecimal(v, false, cl.waitSeconds) || cl.waitSeconds > 86400) {
+                error = "--wait takes a number of seconds from 0 to 86400, not " + quotedExcerpt(v);
+                return std::nullopt;
+            }
+        } else {
+            if (v.empty() || v.starts_with("--")) {
+                error = option + " needs a path, not " + quotedExcerpt(v);
+                return std::nullopt;
+            }
+            (option == "--data-dir" ? cl.dataDir : cl.traceFile) = v;
+        }
+    }
+    return cl;
+}
+
 }  // namespace
 
 const char* usageText() {
     return "Usage: tumblewick [options]\n"
            "  --headless        run without a window or sound, as fast as the CPU allows\n"
            "  --seed N          make every random draw of the run reproducible\n"
-           "  --data-dir DIR    where the stored settings live (default: your data folder)\n"
+           "  --data-dir DIR    where the settings, events and notifications live (default:\n"
+           "                    your data folder)\n"
            "  --frames N        quit after N frames\n"
            "  --seconds S       quit after S seconds (game seconds when headless)\n"
            "  --input FILE      play the scripted touches in FILE (see the README)\n"
@@ -31,12 +143,31 @@ const char* usageText() {
            "  --level N         play mission level N (1 to 100) at once; --level endless plays\n"
            "                    endless mode (stores the level, as winning would)\n"
            "  --missions FILE   read the missions from FILE instead of the shipped catalogue\n"
+           "  --opened-from-notification ID\n"
+           "                    started by a click on notification ID (notify-due does this)\n"
            "  --help            show this text\n"
-           "Each option at most once; numbers in plain decimal (42, 2.5).\n";
+           "Each option at most once; numbers in plain decimal (42, 2.5).\n"
+           "\n"
+           "Commands for testers and support (each takes --data-dir DIR):\n"
+           "  tumblewick events [--json] [--since N]\n"
+           "                    list the queued analytics events (after sequence number N)\n"
+           "  tumblewick notifications\n"
+           "                    list the notifications waiting, with fire times and channels\n"
+           "  tumblewick notify-due [--clock-offset T] [--wait S] [--trace FILE]\n"
+           "                    show on the desktop the notifications that are due (as if the\n"
+           "                    clock were T later: 7200, 2h, 3d), then wait up to S seconds\n"
+           "                    (default 300) for a click, which starts the game\n";
 }
 
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
                                             std::string& error) {
+    if (!args.empty()) {
+        for (const CommandName& name : kCommands) {
+            if (args.front() == name.word) {
+                return parseServiceCommand(name, args, error);
+            }
+        }
+    }
     CommandLine cl;
     // A second value would silently win over the first; a second flag hints at a typo.
     std::set<std::string> given;
@@ -118,6 +249,16 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             } else {
                 return wrong("a level from 1 to 100 or endless", *v);
             }
+        } else if (option == "--opened-from-notification") {
+            const std::string* v = value();
+            if (v == nullptr) {
+                return std::nullopt;
+            }
+            std::int32_t id = 0;
+            if (!parsePlainWhole(*v, id) || id == 0) {
+                return wrong("a notification number (1 or more)", *v);
+            }
+            cl.openedFromNotification = id;
         } else if (option == "--ads") {
             const std::string* v = value();
             if (v == nullptr) {

@@ -12,6 +12,10 @@ namespace tw {
 
 // What the player asked for on the command line.
 struct CommandLine {
+    // Playing, or one of the commands for testers and support that look at the stored
+    // analytics events and notifications.
+    enum class Command { Play, Events, Notifications, NotifyDue };
+    Command command = Command::Play;
     bool headless = false;
     bool help = false;
     bool autoplay = false;
@@ -25,6 +29,13 @@ struct CommandLine {
     std::optional<AdSettings> ads;
     std::optional<std::int32_t> level;  // as stored: level N is N - 1; endless play is 100
     std::optional<std::filesystem::path> missionsFile;
+    std::optional<std::int32_t> openedFromNotification;  // the notification that started us
+    // `events`:
+    bool json = false;
+    std::int64_t since = 0;  // only events with a higher sequence number
+    // `notify-due`:
+    std::int64_t clockOffsetSeconds = 0;  // deliver as if the clock were this much later
+    double waitSeconds = 300;             // how long shown notifications wait for a click
 };
 
 inline constexpr std::int32_t kEndlessLevel = 100;  // the stored level once every mission is won

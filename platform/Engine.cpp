@@ -36,6 +36,11 @@ Engine::Engine(SettingsStore& store, AudioOut& audio, std::uint64_t seed, std::o
 
 Engine::~Engine() = default;
 
+void Engine::useDataDir(const std::filesystem::path& dir) {
+    events_.open(dir / "events.db");
+    notifications_.open(dir / "notifications.db");
+}
+
 void Engine::registerScene(const std::string& name, SceneBuilder builder) {
     builders_[name] = std::move(builder);
 }
@@ -84,11 +89,13 @@ void Engine::doLoad(const std::string& name) {
 
 void Engine::frame(float realDelta) {
     store_.retryPending();  // writes that met a locked file land a few frames late
+    events_.retryPending();
+    notifications_.retryPending();
     input_.beginFrame();
     if (window_ != nullptr) {
-        events_.clear();
-        window_->pollEvents(events_);
-        for (const auto& e : events_) {
+        inputEvents_.clear();
+        window_->pollEvents(inputEvents_);
+        for (const auto& e : inputEvents_) {
             input_.handle(e);
         }
     }

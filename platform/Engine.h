@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/DrawTypes.h"
+#include "platform/EventQueue.h"
 #include "platform/Input.h"
 #include "platform/InputScript.h"
 #include "platform/LocalAdService.h"
@@ -65,6 +66,10 @@ public:
     LocalSocialAnalytics& social() { return social_; }
     LocalNotifications& notifications() { return notifications_; }
     LocalBrowser& browser() { return browser_; }
+    EventQueue& events() { return events_; }
+    // Keeps the analytics queue (events.db) and the notification schedule (notifications.db)
+    // in `dir` from now on; without it both live in memory. Call before the first scene.
+    void useDataDir(const std::filesystem::path& dir);
 
     // One frame of `realDelta` seconds: input, the scene's hooks, a pending scene load, and
     // drawing when there is a window.
@@ -97,9 +102,10 @@ private:
     SoundBank& sounds_;
     Trace trace_;
     LocalAdService ads_;  // outlives every scene, as the analytics do
-    LocalAnalytics analytics_{time_, trace_};
-    LocalSocialAnalytics social_{time_, trace_};
-    LocalNotifications notifications_{time_, trace_};
+    EventQueue events_{diag_};
+    LocalAnalytics analytics_{time_, trace_, events_};
+    LocalSocialAnalytics social_{time_, trace_, events_};
+    LocalNotifications notifications_{time_, trace_, diag_};
     LocalBrowser browser_{time_, trace_};
     std::optional<InputScript> script_;
     InputScript::Buttons scriptButtons_;  // how its presses find their buttons
@@ -110,7 +116,7 @@ private:
     std::optional<std::string> pendingLoad_;
     bool quit_ = false;
     long long sceneLoads_ = 0;
-    std::vector<InputEvent> events_;
+    std::vector<InputEvent> inputEvents_;
     std::vector<SpriteDraw> sprites_;  // draw lists, reused from frame to frame
     std::vector<UiDraw> ui_;
 };

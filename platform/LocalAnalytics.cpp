@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/EventQueue.h"
 #include "platform/Time.h"
 #include "platform/Trace.h"
 
@@ -21,6 +22,13 @@ void LocalAnalytics::logEvent(std::string_view name, const std::vector<Parameter
     if (!enabled_) {
         return;
     }
+    // The queue keeps the parameters in the order they were given, as they are sent.
+    nlohmann::ordered_json queued = nlohmann::ordered_json::object();
+    for (const Parameter& p : parameters) {
+        std::visit([&](const auto& v) { queued[p.name] = v; }, p.value);
+    }
+    queue_.append("primary", std::string(name), queued.dump(),
+                  EventQueue::localTimeText(time_.now()));
     if (trace_.enabled()) {
         nlohmann::json params = nlohmann::json::object();
         for (const Parameter& p : parameters) {

@@ -8,11 +8,12 @@
 
 namespace tw {
 
+class EventQueue;
 class Time;
 class Trace;
 
-// The desktop's primary analytics service: every event collected goes to the trace and into a
-// short in-memory log of the latest events (kept bounded, so a long run does not grow).
+// The desktop's primary analytics service: every event collected goes to the trace, to the
+// durable event queue (as "primary") and into a short in-memory log of the latest events.
 class LocalAnalytics final : public AnalyticsService {
 public:
     static constexpr std::size_t kKeptEvents = 256;
@@ -21,7 +22,8 @@ public:
         std::vector<Parameter> parameters;
     };
 
-    LocalAnalytics(const Time& time, Trace& trace) : time_(time), trace_(trace) {}
+    LocalAnalytics(const Time& time, Trace& trace, EventQueue& queue)
+        : time_(time), trace_(trace), queue_(queue) {}
 
     void setCollectionEnabled(bool enabled) override { enabled_ = enabled; }
     void logEvent(std::string_view name) override;
@@ -35,6 +37,7 @@ public:
 private:
     const Time& time_;
     Trace& trace_;
+    EventQueue& queue_;
     bool enabled_ = false;
     std::deque<Event> recent_;
 };

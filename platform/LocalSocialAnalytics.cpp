@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/EventQueue.h"
 #include "platform/Time.h"
 #include "platform/Trace.h"
 
@@ -41,6 +42,7 @@ void LocalSocialAnalytics::showGame(bool shown) {
 }
 
 void LocalSocialAnalytics::record(std::string_view what) {
+    queue_.append("social", std::string(what), "{}", EventQueue::localTimeText(time_.now()));
     if (trace_.enabled()) {
         trace_.line(nlohmann::json{{"event", "analytics"},
                                    {"frame", time_.frameCount()},

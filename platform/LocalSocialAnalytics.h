@@ -8,17 +8,20 @@
 
 namespace tw {
 
+class EventQueue;
 class Time;
 class Trace;
 
-// The desktop's social-network analytics service: app events go to the trace and a short
-// log. It initialises on the frame after it is asked (or fails, when told to), and lets a
-// test or a command hide and show the game as the real service's own screens would.
+// The desktop's social-network analytics service: app events go to the trace, the durable
+// event queue (as "social") and a short log. It initialises on the frame after it is asked (or
+// fails, when told to), and lets a test or a command hide and show the game as the real service's
+// own screens would.
 class LocalSocialAnalytics final : public SocialAnalytics {
 public:
     static constexpr std::size_t kKeptEvents = 256;
 
-    LocalSocialAnalytics(const Time& time, Trace& trace) : time_(time), trace_(trace) {}
+    LocalSocialAnalytics(const Time& time, Trace& trace, EventQueue& queue)
+        : time_(time), trace_(trace), queue_(queue) {}
 
     bool isInitialized() const override { return initialized_; }
     void init(std::function<void()> initComplete,
@@ -37,6 +40,7 @@ private:
 
     const Time& time_;
     Trace& trace_;
+    EventQueue& queue_;
     bool initialized_ = false;
     bool failInit_ = false;
     bool initPending_ = false;

@@ -9,6 +9,8 @@ TW_PACKAGES=(
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth  # a virtual display for the windowed test run
+  libnotify-dev  # desktop notifications (notify-due)
+  dunst dbus-x11  # a small notification daemon and dbus-launch, for trying notify-due
 )
 
 tw_missing_packages() {

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 
+#include "platform/EventQueue.h"
 #include "platform/LocalAnalytics.h"
 #include "platform/LocalBrowser.h"
 #include "platform/LocalNotifications.h"
@@ -17,7 +19,7 @@ namespace {
 TEST(LocalNotifications, ScheduledOnesCanBeWithdrawnOneByOneOrAllAtOnce) {
     Time time;
     Trace trace;
-    LocalNotifications service(time, trace);
+    LocalNotifications service(time, trace, std::cerr);
     service.registerChannel({"Notify_ID", "Notification Channel", "Generic notifications",
                              NotificationService::Channel::Importance::High});
     service.registerChannel({"Notify_ID", "Notification Channel", "Generic notifications",
@@ -61,7 +63,8 @@ TEST(LocalBrowser, OpensOnlyWebAddressesAndOnlyWithAWindow) {
 TEST(LocalAnalytics, NothingIsCollectedBeforeCollectionIsOnAndTheLogStaysShort) {
     Time time;
     Trace trace;
-    LocalAnalytics analytics(time, trace);
+    EventQueue queue(std::cerr);
+    LocalAnalytics analytics(time, trace, queue);
     analytics.logEvent("early");
     EXPECT_TRUE(analytics.recent().empty());
     analytics.setCollectionEnabled(true);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "missions/StoredKeys.h"
+#include "platform/Engine.h"
 #include "play/GameManager.h"
 #include "services/Notification_Manager.h"
 #include "tests/support/PlayScenario.h"
@@ -101,26 +102,44 @@ TEST(RunController, WithSlowMotionAThirtySecondTimerStillTakesThirtyRealSeconds)
     EXPECT_FLOAT_EQ(manager.time_to_complete_mission, left) << "the countdown stops below 0";
 }
 
+// The mission-failed reminders waiting in the notification service, by text.
+std::vector<std::string> failedReminders(GameHarness& game) {
+    std::vector<std::string> texts;
+    for (const auto& [id, n] : game.engine().notifications().pending()) {
+        if (n.channel == Notification_Manager::kMissionChannel) {
+            texts.push_back(n.text);
+        }
+    }
+    return texts;
+}
+
+std::string failedText(std::int32_t shownLevel) {
+    return "Don't give up yet! Tap to try level " + std::to_string(shownLevel) + " again!";
+}
+
 TEST(RunController, TheFailedReminderIsScheduledOnceAndCancelledOnceAfterAWin) {
     GameHarness game(3, kMissionModeOn,
                      MissionFields{.brick_start_count = 3, .brick_end_count = 3});
     game.store().write(keys::kCurrentLevel, 6);
     Notification_Manager& reminders = *game.parts.notifications;
+    NotificationService& service = game.engine().notifications();
     game.frames(1);
-    EXPECT_EQ(reminders.missionFailedReminder, 7) << "the level shown, one past the index";
+    EXPECT_EQ(failedReminders(game), std::vector{failedText(7)})
+        << "the level shown, one past the index";
 
     // Withdrawn behind the controller's back: it does not schedule it again.
-    reminders.missionFailedReminder.reset();
+    service.cancel(reminders.mission_failed_notification_id);
     game.frames(5);
-    EXPECT_FALSE(reminders.missionFailedReminder.has_value());
+    EXPECT_TRUE(failedReminders(game).empty());
 
-    reminders.missionFailedReminder = 7;
+    reminders.Set_Mission_Failed_Notification(7);
     game.parts.gameManager->current_mission_completed = true;
     game.frames(1);
-    EXPECT_FALSE(reminders.missionFailedReminder.has_value()) << "cancelled on the next frame";
-    reminders.missionFailedReminder = 9;
+    EXPECT_TRUE(failedReminders(game).empty()) << "cancelled on the next frame";
+    reminders.Set_Mission_Failed_Notification(9);
     game.frames(5);
-    EXPECT_EQ(reminders.missionFailedReminder, 9) << "cancelled once, and not scheduled again";
+    EXPECT_EQ(failedReminders(game), std::vector{failedText(9)})
+        << "cancelled once, and not scheduled again";
 }
 
 TEST(RunController, TheFailedReminderNamesTheShownLevelForAnyStoredIndex) {
@@ -128,18 +147,20 @@ TEST(RunController, TheFailedReminderNamesTheShownLevelForAnyStoredIndex) {
     // a reminder, held at the largest level instead of wrapping round to a negative one.
     struct Case {
         std::int32_t stored;
-        std::int32_t reminder;
+        std::string reminder;
     };
     constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
     constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
-    for (const Case c : {Case{99, 100}, Case{100, 101}, Case{-1, 0}, Case{kMax - 1, kMax},
-                         Case{kMax, kMax}, Case{kMin, kMin + 1}}) {
+    const std::string highScore = "Don't give up yet! Tap to beat the HighScore ";
+    for (const Case& c :
+         {Case{99, failedText(100)}, Case{100, highScore}, Case{-1, failedText(0)},
+          Case{kMax - 1, highScore}, Case{kMax, highScore}, Case{kMin, failedText(kMin + 1)}}) {
         SCOPED_TRACE(c.stored);
         GameHarness game(3, kMissionModeOn,
                          MissionFields{.brick_start_count = 3, .brick_end_count = 3});
         game.store().write(keys::kCurrentLevel, c.stored);
         game.frames(2);
-        EXPECT_EQ(game.parts.notifications->missionFailedReminder, c.reminder);
+        EXPECT_EQ(failedReminders(game), std::vector{c.reminder});
         EXPECT_EQ(game.store().read(keys::kCurrentLevel), c.stored) << "reading changes nothing";
     }
 }

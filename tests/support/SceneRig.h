@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Audio.h"
+#include "platform/EventQueue.h"
 #include "platform/Input.h"
 #include "platform/LocalAdService.h"
 #include "platform/LocalAnalytics.h"
@@ -39,9 +40,10 @@ struct SceneRig {
     SoundBank sounds;
     Trace trace;
     LocalAdService ads{AdSettings{}, 1, time, trace, 540, 960};
-    LocalAnalytics analytics{time, trace};
-    LocalSocialAnalytics social{time, trace};
-    LocalNotifications notifications{time, trace};
+    EventQueue events{diag};
+    LocalAnalytics analytics{time, trace, events};
+    LocalSocialAnalytics social{time, trace, events};
+    LocalNotifications notifications{time, trace, diag};
     LocalBrowser browser{time, trace};
     Scene scene{"test",
                 Services{time, input, random, store, audio, sounds, trace, ads, analytics, social,

@@ -1,0 +1,208 @@
+#include "platform/SqliteFile.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <string_view>
+#include <thread>
+
+namespace tw {
+
+namespace {
+
+// Puts a kept statement back to its idle state however the call that used it ends, so no
+// half-stepped statement holds a read transaction (and its lock) open between calls.
+struct StmtReset {
+    sqlite3_stmt* stmt;
+    ~StmtReset() {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+};
+
+std::string oneLine(std::string_view text) {
+    std::string line;
+    for (const char c : text) {
+        line += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+    }
+    return line;
+}
+
+}  // namespace
+
+void SqliteFile::Closer::operator()(sqlite3* db) const {
+    sqlite3_close_v2(db);
+}
+
+void SqliteFile::Closer::operator()(sqlite3_stmt* stmt) const {
+    sqlite3_finalize(stmt);
+}
+
+SqliteFile::SqliteFile(const Key&) {}
+
+SqliteFile::~SqliteFile() {
+    statements_.clear();  // before the connection they belong to
+}
+
+SqliteFile::Error SqliteFile::error(int code) const {
+    const int primary = code & 0xff;
+    Error e;
+    e.busy = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    e.reason = oneLine(db_ != nullptr ? sqlite3_errmsg(db_.get()) : sqlite3_errstr(code));
+    if (e.reason.empty() || e.reason == "not an error") {
+        e.reason = sqlite3_errstr(code);
+    }
+    return e;
+}
+
+SqliteFile::Opened SqliteFile::open(const std::filesystem::path& file, const std::string& schema,
+                                    int busyMs) {
+    // A journal-mode switch by another process starting at the same moment fails at once
+    // without waiting on the busy timeout; it is over in milliseconds, so try again.
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(busyMs);
+    for (;;) {
+        auto self = std::make_unique<SqliteFile>(Key{});
+        sqlite3* raw = nullptr;
+        int code = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                   nullptr);
+        self->db_.reset(raw);  // owned even when the open failed: it still has to be closed
+        if (code == SQLITE_OK) {
+            sqlite3_extended_result_codes(raw, 1);
+            sqlite3_busy_timeout(raw, busyMs);
+            // WAL with synchronous=NORMAL: a commit is an append to the log with no fsync; a
+            // killed process loses nothing it committed and a power cut only the last commits.
+            code = sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        }
+        if (code == SQLITE_OK) {
+            code = sqlite3_exec(raw, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        }
+        if (code == SQLITE_OK) {
+            code = sqlite3_exec(raw, schema.c_str(), nullptr, nullptr, nullptr);
+        }
+        if (code == SQLITE_OK) {
+            return self;
+        }
+        Error failed = self->error(code);
+        if (!failed.busy || Clock::now() >= deadline) {
+            return failed;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+void SqliteFile::setBusyTimeout(int ms) {
+    sqlite3_busy_timeout(db_.get(), ms);
+}
+
+sqlite3_stmt* SqliteFile::prepared(const std::string& sql, int& code) {
+    if (const auto it = statements_.find(sql); it != statements_.end()) {
+        code = SQLITE_OK;
+        return it->second.get();
+    }
+    sqlite3_stmt* stmt = nullptr;
+    code =
+        sqlite3_prepare_v3(db_.get(), sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    StmtPtr owned(stmt);
+    if (code != SQLITE_OK) {
+        return nullptr;
+    }
+    statements_.emplace(sql, std::move(owned));
+    return stmt;
+}
+
+int SqliteFile::bind(sqlite3_stmt* stmt, const std::vector<Value>& args) const {
+    int code = SQLITE_OK;
+    for (std::size_t i = 0; i < args.size() && code == SQLITE_OK; ++i) {
+        const int at = static_cast<int>(i) + 1;
+        if (const auto* n = std::get_if<std::int64_t>(&args[i])) {
+            code = sqlite3_bind_int64(stmt, at, *n);
+        } else if (const auto* s = std::get_if<std::string>(&args[i])) {
+            code = sqlite3_bind_text(stmt, at, s->data(), static_cast<int>(s->size()),
+                                     SQLITE_TRANSIENT);
+        } else {
+            code = sqlite3_bind_null(stmt, at);
+        }
+    }
+    return code;
+}
+
+std::optional<SqliteFile::Error> SqliteFile::write(const std::vector<Statement>& batch) {
+    sqlite3* const db = db_.get();
+    // IMMEDIATE takes the write lock up front: a lock held elsewhere is met here, before
+    // anything is half done.
+    int code = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) {
+        return error(code);
+    }
+    for (const Statement& s : batch) {
+        sqlite3_stmt* const stmt = prepared(s.sql, code);
+        if (stmt == nullptr) {
+            break;
+        }
+        const StmtReset reset{stmt};
+        if ((code = bind(stmt, s.args)) != SQLITE_OK) {
+            break;
+        }
+        while ((code = sqlite3_step(stmt)) == SQLITE_ROW) {
+        }
+        if (code != SQLITE_DONE) {
+            break;
+        }
+        code = SQLITE_OK;
+    }
+    if (code == SQLITE_OK) {
+        code = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    if (code != SQLITE_OK) {
+        const Error failed = error(code);
+        if (sqlite3_get_autocommit(db) == 0) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        return failed;
+    }
+    return std::nullopt;
+}
+
+std::optional<SqliteFile::Error> SqliteFile::query(const std::string& sql,
+                                                   const std::vector<Value>& args,
+                                                   const std::function<void(const Row&)>& row) {
+    int code = SQLITE_OK;
+    sqlite3_stmt* const stmt = prepared(sql, code);
+    if (stmt == nullptr) {
+        return error(code);
+    }
+    const StmtReset reset{stmt};
+    if ((code = bind(stmt, args)) != SQLITE_OK) {
+        return error(code);
+    }
+    Row values;
+    while ((code = sqlite3_step(stmt)) == SQLITE_ROW) {
+        values.clear();
+        const int columns = sqlite3_column_count(stmt);
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(stmt, c)) {
+                case SQLITE_INTEGER:
+                    values.emplace_back(std::int64_t(sqlite3_column_int64(stmt, c)));
+                    break;
+                case SQLITE_NULL:
+                    values.emplace_back(std::monostate{});
+                    break;
+                default: {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+                    values.emplace_back(text != nullptr
+                                            ? std::string(text, static_cast<std::size_t>(
+                                                                    sqlite3_column_bytes(stmt, c)))
+                                            : std::string());
+                }
+            }
+        }
+        row(values);
+    }
+    if (code != SQLITE_DONE) {
+        return error(code);
+    }
+    return std::nullopt;
+}
+
+}  // namespace tw

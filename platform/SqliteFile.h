@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tw {
+
+// One open connection to a small SQLite file of ours (WAL journal, synchronous=NORMAL): lays
+// down its tables, runs a batch of writes as one transaction and reads rows. It never waits on
+// a lock longer than the busy timeout it is given.
+class SqliteFile {
+    struct Key {};  // only open() makes one
+
+public:
+    using Value = std::variant<std::monostate, std::int64_t, std::string>;
+    using Row = std::vector<Value>;
+    struct Statement {
+        std::string sql;
+        std::vector<Value> args;
+    };
+    struct Error {
+        bool busy = false;  // another connection holds the lock: retry soon
+        std::string reason;
+    };
+    using Opened = std::variant<std::unique_ptr<SqliteFile>, Error>;
+
+    // Opens or creates `file` and runs `schema` (CREATE ... IF NOT EXISTS statements).
+    // `busyMs` is how long another process's lock may be waited for while opening.
+    static Opened open(const std::filesystem::path& file, const std::string& schema, int busyMs);
+    explicit SqliteFile(const Key&);
+    ~SqliteFile();
+    SqliteFile(const SqliteFile&) = delete;
+    SqliteFile& operator=(const SqliteFile&) = delete;
+
+    void setBusyTimeout(int ms);
+    // Runs every statement, in order, in one transaction: all of them are stored or none.
+    std::optional<Error> write(const std::vector<Statement>& batch);
+    // Calls `row` for each row `sql` gives.
+    std::optional<Error> query(const std::string& sql, const std::vector<Value>& args,
+                               const std::function<void(const Row&)>& row);
+
+private:
+    struct Closer {
+        void operator()(sqlite3* db) const;
+        void operator()(sqlite3_stmt* stmt) const;
+    };
+    using DbPtr = std::unique_ptr<sqlite3, Closer>;
+    using StmtPtr = std::unique_ptr<sqlite3_stmt, Closer>;
+
+    Error error(int code) const;
+    // A prepared statement kept for the connection's life, or nullptr with `code` set.
+    sqlite3_stmt* prepared(const std::string& sql, int& code);
+    int bind(sqlite3_stmt* stmt, const std::vector<Value>& args) const;
+
+    DbPtr db_;
+    std::map<std::string, StmtPtr, std::less<>> statements_;
+};
+
+}  // namespace tw
