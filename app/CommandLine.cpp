@@ -4,6 +4,7 @@
 #include <iterator>
 #include <limits>
 #include <set>
+#include <utility>
 
 #include "platform/Excerpt.h"
 #include "platform/PlainNumber.h"
@@ -11,9 +12,10 @@
 namespace tw {
 
 namespace {
-constexpr const char* kOptions[] = {
-    "--headless", "--autoplay", "--help",       "--seed", "--frames", "--seconds", "--data-dir",
-    "--input",    "--trace",    "--screenshot", "--ads",  "--level",  "--missions"};
+constexpr const char* kOptions[] = {"--headless", "--autoplay",   "--help",     "--seed",
+                                    "--frames",   "--seconds",    "--data-dir", "--input",
+                                    "--trace",    "--screenshot", "--ads",      "--level",
+                                    "--missions", "--record",     "--replay"};
 }  // namespace
 
 const char* usageText() {
@@ -31,6 +33,8 @@ const char* usageText() {
            "  --level N         play mission level N (1 to 100) at once; --level endless plays\n"
            "                    endless mode (stores the level, as winning would)\n"
            "  --missions FILE   read the missions from FILE instead of the shipped catalogue\n"
+           "  --record FILE     write the run to FILE so that --replay plays it again exactly\n"
+           "  --replay FILE     play a recorded run again, in a window or --headless\n"
            "  --help            show this text\n"
            "Each option at most once; numbers in plain decimal (42, 2.5).\n";
 }
@@ -147,8 +151,25 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                          : option == "--input"    ? cl.inputFile
                          : option == "--trace"    ? cl.traceFile
                          : option == "--missions" ? cl.missionsFile
+                         : option == "--record"   ? cl.recordFile
+                         : option == "--replay"   ? cl.replayFile
                                                   : cl.screenshotFile;
             slot = *v;
+        }
+    }
+    if (cl.replayFile) {
+        // A replay is the recorded run: its seed, start and input are the recording's.
+        const std::pair<bool, const char*> fixed[] = {
+            {cl.inputFile.has_value(), "--input"},  {cl.autoplay, "--autoplay"},
+            {cl.seed.has_value(), "--seed"},        {cl.level.has_value(), "--level"},
+            {cl.ads.has_value(), "--ads"},          {cl.missionsFile.has_value(), "--missions"},
+            {cl.recordFile.has_value(), "--record"}};
+        for (const auto& [set, name] : fixed) {
+            if (set) {
+                error = std::string("--replay cannot go with ") + name +
+                        ": the recording fixes the seed, the level, the settings and the input";
+                return std::nullopt;
+            }
         }
     }
     if (cl.headless && cl.screenshotFile) {

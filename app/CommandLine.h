@@ -25,6 +25,8 @@ struct CommandLine {
     std::optional<AdSettings> ads;
     std::optional<std::int32_t> level;  // as stored: level N is N - 1; endless play is 100
     std::optional<std::filesystem::path> missionsFile;
+    std::optional<std::filesystem::path> recordFile;
+    std::optional<std::filesystem::path> replayFile;
 };
 
 inline constexpr std::int32_t kEndlessLevel = 100;  // the stored level once every mission is won

@@ -89,7 +89,9 @@ void Engine::frame(float realDelta) {
         events_.clear();
         window_->pollEvents(events_);
         for (const auto& e : events_) {
-            input_.handle(e);
+            if (!ignoreWindowInput_ || e.kind == InputEvent::Kind::Quit) {
+                input_.handle(e);
+            }
         }
     }
     if (script_) {
