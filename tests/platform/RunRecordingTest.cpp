@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "platform/Input.h"
@@ -119,6 +120,11 @@ struct BadRecording {
     std::string body;  // after a good header, or the whole file when it starts with '!'
     std::string message;
 };
+
+// Named by the message it expects, so the test list reads as the list of faults.
+void PrintTo(const BadRecording& bad, std::ostream* out) {
+    *out << bad.message;
+}
 
 class RunRecordingErrors : public testing::TestWithParam<BadRecording> {};
 
