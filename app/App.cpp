@@ -3,6 +3,8 @@
 #include "app/Autopilot.h"
 #include "app/ServiceCommands.h"
 
+#include <array>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <ostream>
@@ -14,7 +16,10 @@
 #include "missions/StoredKeys.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/Excerpt.h"
 #include "platform/Paths.h"
+#include "platform/RunRecorder.h"
+#include "platform/RunReplay.h"
 #include "platform/Scene.h"
 #include "platform/SdlWindow.h"
 #include "platform/SettingsStore.h"
@@ -27,7 +32,8 @@ namespace tw {
 namespace {
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr float kLongestFrame = 0.25f;  // a stalled window must not fast-forward the game
-constexpr int kTraceIncomplete = 3;     // the run went on, but its trace could not be written
+constexpr int kTraceIncomplete =
+    3;  // the run went on, but its trace or recording could not be written
 
 // Where the art is, and where it was looked for (for the message when it is not there).
 struct AssetSearch {
@@ -74,6 +80,53 @@ bool checkCatalogue(const CommandLine& cl, const std::filesystem::path& file, st
     return true;
 }
 
+// The stored values a run starts from: a recording keeps them, a replay starts from them.
+constexpr const char* kStoredKeys[] = {keys::kMissionMode, keys::kCurrentLevel, keys::kHighScore,
+                                       keys::kForcedAdCounter, keys::kVolume};
+
+// The ad settings as --ads takes them, each number written so that it reads back the same.
+std::string adsText(const AdSettings& ads) {
+    auto number = [](double value) {
+        std::array<char, 64> buffer{};
+        const auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                     std::chars_format::fixed);
+        return std::string(buffer.data(), r.ptr);
+    };
+    return "fill=" + number(ads.fill) + ",delay=" + number(ads.delay) +
+           ",fail=" + number(ads.fail) + ",playfail=" + number(ads.playFail);
+}
+
+// Fills in what a recording fixes (seed, level, ads, catalogue) as if it had been typed.
+// Returns false after saying why on `diag`.
+bool takeRecordedStart(const RunReplay& replay, const std::filesystem::path& file, CommandLine& run,
+                       std::ostream& diag) {
+    const RunStart& start = replay.start();
+    for (const auto& [key, value] : start.settings) {
+        if (std::find_if(std::begin(kStoredKeys), std::end(kStoredKeys),
+                         [&](const char* k) { return key == k; }) == std::end(kStoredKeys)) {
+            diag << "tumblewick: " << file.string() << ": the setting " << quotedExcerpt(key)
+                 << " is not one the game keeps\n";
+            return false;
+        }
+    }
+    for (const char* key : kStoredKeys) {
+        if (std::none_of(start.settings.begin(), start.settings.end(),
+                         [&](const auto& kv) { return kv.first == key; })) {
+            diag << "tumblewick: " << file.string() << ": the recording has no setting " << key
+                 << "\n";
+            return false;
+        }
+    }
+    std::string why;
+    run.seed = start.seed;
+    run.level = start.level;
+    run.ads = AdSettings::parse(start.ads, why);  // checked when the recording was read
+    if (!start.missions.empty()) {
+        run.missionsFile = start.missions;
+    }
+    return true;
+}
+
 }  // namespace
 
 void registerGameScenes(Engine& engine, GameSceneOptions options) {
@@ -102,10 +155,23 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag) {
         case CommandLine::Command::Play:
             break;
     }
-    std::optional<InputScript> script;
-    if (cl.inputFile) {
+    std::optional<RunReplay> replay;
+    CommandLine run = cl;  // what this run is, with what a recording fixes filled in
+    if (cl.replayFile) {
         std::string error;
-        script = InputScript::load(*cl.inputFile, error);
+        replay = RunReplay::load(*cl.replayFile, error);
+        if (!replay) {
+            diag << "tumblewick: " << error << "\n";
+            return 2;
+        }
+        if (!takeRecordedStart(*replay, *cl.replayFile, run, diag)) {
+            return 2;
+        }
+    }
+    std::optional<InputScript> script;
+    if (run.inputFile) {
+        std::string error;
+        script = InputScript::load(*run.inputFile, error);
         if (!script) {
             diag << "tumblewick: " << error << "\n";
             return 2;
@@ -113,15 +179,34 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag) {
     }
     GameSceneOptions sceneOptions;
     // The missions are needed headless too, unlike the art: they come from the same folder.
-    sceneOptions.missions = cl.missionsFile ? *cl.missionsFile : findAssets().dir / "Missions.json";
-    if (!checkCatalogue(cl, sceneOptions.missions, diag)) {
+    sceneOptions.missions =
+        run.missionsFile ? *run.missionsFile : findAssets().dir / "Missions.json";
+    if (!checkCatalogue(run, sceneOptions.missions, diag)) {
         return 2;
     }
-    std::filesystem::path dataDir = cl.dataDir ? *cl.dataDir : defaultDataDir();
-    if (dataDir.empty()) {
+    // A replay starts from the recorded settings in a store of its own, leaving the player's
+    // alone, unless it is pointed at a data folder on purpose.
+    const bool privateStore = replay && !cl.dataDir;
+    std::filesystem::path dataDir = privateStore ? std::filesystem::path()
+                                    : cl.dataDir ? *cl.dataDir
+                                                 : defaultDataDir();
+    if (dataDir.empty() && !privateStore) {
         diag << "tumblewick: no data folder could be found; settings will not be kept\n";
     }
     SettingsStore store(dataDir.empty() ? std::filesystem::path() : dataDir / "settings.db", diag);
+    if (privateStore) {
+        for (const auto& [key, value] : replay->start().settings) {
+            store.write(key, value);
+        }
+    } else if (replay) {
+        for (const auto& [key, value] : replay->start().settings) {
+            if (store.read(key) != value) {
+                diag << "tumblewick: " << key << " is " << store.read(key) << " in " << store.file()
+                     << " but was " << value
+                     << " in the recorded run; the replay may go another way\n";
+            }
+        }
+    }
 
     std::unique_ptr<AudioOut> audio;
     std::unique_ptr<SdlWindow> window;
@@ -152,7 +237,7 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag) {
         audio = std::make_unique<SilentAudioOut>();
     }
 
-    const std::uint64_t seed = cl.seed ? *cl.seed : std::random_device{}();
+    const std::uint64_t seed = run.seed ? *run.seed : std::random_device{}();
     Engine engine(store, *audio, seed, diag);
     if (!dataDir.empty()) {
         engine.useDataDir(dataDir);
@@ -160,15 +245,48 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag) {
     if (cl.openedFromNotification) {
         engine.notifications().openedFrom(*cl.openedFromNotification);
     }
-    if (cl.headless) {
-        // 2026-01-01 00:00 UTC: every headless run starts on the same day and hour.
-        engine.time().simulateWallClock(Time::WallClock::from_time_t(1767225600));
+    RunStart start{.seed = seed,
+                   .clockSimulated = cl.headless,
+                   .level = run.level,
+                   .ads = adsText(run.ads ? *run.ads : AdSettings{}),
+                   .missions = run.missionsFile ? run.missionsFile->string() : std::string()};
+    // 2026-01-01 00:00 UTC: every headless run starts on the same day and hour.
+    Time::WallClock::time_point clockStart = Time::WallClock::from_time_t(1767225600);
+    if (replay) {
+        start = replay->start();
+        clockStart =
+            Time::WallClock::time_point(std::chrono::duration_cast<Time::WallClock::duration>(
+                std::chrono::nanoseconds(start.clockStartNanoseconds)));
+    } else if (!cl.headless) {
+        clockStart = Time::WallClock::now();
     }
-    if (cl.ads) {
-        engine.setAdSettings(*cl.ads);
+    // A recorded window's clock starts at the real date and then goes with the frames, so
+    // that its replay shows the same dates to the second.
+    if (cl.headless || replay || cl.recordFile) {
+        engine.time().simulateWallClock(clockStart);
+    }
+    start.clockStartNanoseconds =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(clockStart.time_since_epoch()).count();
+    if (run.ads) {
+        engine.setAdSettings(*run.ads);
     }
     if (cl.traceFile && !engine.trace().open(*cl.traceFile, diag)) {
         return 2;
+    }
+    RunRecorder recorder;
+    if (cl.recordFile) {
+        for (const char* key : kStoredKeys) {
+            start.settings.emplace_back(key, store.read(key));
+        }
+        if (!recorder.open(*cl.recordFile, start, diag)) {
+            return 2;
+        }
+    }
+    long long frames = 0;
+    if (replay) {
+        engine.ignoreWindowInput(true);
+        engine.setTouchSource(
+            [&replay, &frames](Engine& e) { replay->apply(std::size_t(frames), e.input()); });
     }
     if (script) {
         engine.setInputScript(std::move(*script));
@@ -179,31 +297,36 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag) {
     }
     engine.attachWindow(window.get());
     registerGameScenes(engine, sceneOptions);
-    if (cl.level) {
+    if (run.level) {
         // Straight into play, as the menu's play button would after storing the same values.
-        store.write(keys::kCurrentLevel, *cl.level);
-        store.write(keys::kMissionMode, *cl.level == kEndlessLevel ? kEndlessMode : kMissionModeOn);
+        store.write(keys::kCurrentLevel, *run.level);
+        store.write(keys::kMissionMode,
+                    *run.level == kEndlessLevel ? kEndlessMode : kMissionModeOn);
         engine.loadScene(kGameSceneName);
     } else {
         startGame(engine);
     }
 
-    long long frames = 0;
     auto done = [&] {
         if (engine.quitRequested() || (cl.frames && frames >= *cl.frames)) {
             return true;
+        }
+        if (replay && std::size_t(frames) >= replay->frames().size()) {
+            return true;  // the recorded run ended here
         }
         // Headless, real time is simulated too: one 1/60 s step per frame.
         return cl.seconds && engine.time().realTime() + 1e-9 >= *cl.seconds;
     };
     if (cl.headless) {
-        if (!cl.frames && !cl.seconds) {
+        if (!cl.frames && !cl.seconds && !replay) {
             diag << "tumblewick: running headless until stopped (--seconds or --frames stop it by "
                     "itself)\n";
         }
         // Simulated time: every frame is 1/60 s and nothing waits on the clock.
         while (!done()) {
-            engine.frame(kFrameSeconds);
+            const float dt = replay ? replay->frames()[std::size_t(frames)].delta : kFrameSeconds;
+            engine.frame(dt);
+            recorder.record(dt, engine.input());
             ++frames;
         }
     } else {
@@ -211,10 +334,13 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag) {
         auto last = Clock::now();
         while (!done()) {
             const auto now = Clock::now();
-            const float dt =
+            const float measured =
                 std::min(kLongestFrame, std::chrono::duration<float>(now - last).count());
             last = now;
+            // A replay keeps the recorded steps; the window only paces and shows them.
+            const float dt = replay ? replay->frames()[std::size_t(frames)].delta : measured;
             engine.frame(dt);
+            recorder.record(dt, engine.input());
             ++frames;
             const auto frameBudget =
                 std::chrono::duration<double>(1.0 / engine.time().targetFrameRate);
@@ -229,7 +355,7 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag) {
     }
     out << "tumblewick: " << frames << " frames, " << engine.time().realTime() << " s, "
         << engine.time().gameTime() << " s of game time, seed " << seed << "\n";
-    if (engine.trace().failed()) {
+    if (engine.trace().failed() || recorder.failed()) {
         return kTraceIncomplete;  // the message went out when the write failed
     }
     return 0;

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <limits>
 #include <set>
+#include <utility>
 
 #include "platform/Excerpt.h"
 #include "platform/PlainNumber.h"
@@ -17,7 +18,8 @@ constexpr const char* kOptions[] = {"--headless", "--autoplay",
                                     "--data-dir", "--input",
                                     "--trace",    "--screenshot",
                                     "--ads",      "--level",
-                                    "--missions", "--opened-from-notification"};
+                                    "--missions", "--opened-from-notification",
+                                    "--record",   "--replay"};
 
 struct CommandName {
     const char* word;
@@ -145,6 +147,8 @@ const char* usageText() {
            "  --missions FILE   read the missions from FILE instead of the shipped catalogue\n"
            "  --opened-from-notification ID\n"
            "                    started by a click on notification ID (notify-due does this)\n"
+           "  --record FILE     write the run to FILE so that --replay plays it again exactly\n"
+           "  --replay FILE     play a recorded run again, in a window or --headless\n"
            "  --help            show this text\n"
            "Each option at most once; numbers in plain decimal (42, 2.5).\n"
            "\n"
@@ -288,8 +292,25 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                          : option == "--input"    ? cl.inputFile
                          : option == "--trace"    ? cl.traceFile
                          : option == "--missions" ? cl.missionsFile
+                         : option == "--record"   ? cl.recordFile
+                         : option == "--replay"   ? cl.replayFile
                                                   : cl.screenshotFile;
             slot = *v;
+        }
+    }
+    if (cl.replayFile) {
+        // A replay is the recorded run: its seed, start and input are the recording's.
+        const std::pair<bool, const char*> fixed[] = {
+            {cl.inputFile.has_value(), "--input"},  {cl.autoplay, "--autoplay"},
+            {cl.seed.has_value(), "--seed"},        {cl.level.has_value(), "--level"},
+            {cl.ads.has_value(), "--ads"},          {cl.missionsFile.has_value(), "--missions"},
+            {cl.recordFile.has_value(), "--record"}};
+        for (const auto& [set, name] : fixed) {
+            if (set) {
+                error = std::string("--replay cannot go with ") + name +
+                        ": the recording fixes the seed, the level, the settings and the input";
+                return std::nullopt;
+            }
         }
     }
     if (cl.headless && cl.screenshotFile) {

@@ -36,6 +36,8 @@ struct CommandLine {
     // `notify-due`:
     std::int64_t clockOffsetSeconds = 0;  // deliver as if the clock were this much later
     double waitSeconds = 300;             // how long shown notifications wait for a click
+    std::optional<std::filesystem::path> recordFile;
+    std::optional<std::filesystem::path> replayFile;
 };
 
 inline constexpr std::int32_t kEndlessLevel = 100;  // the stored level once every mission is won

@@ -96,7 +96,9 @@ void Engine::frame(float realDelta) {
         inputEvents_.clear();
         window_->pollEvents(inputEvents_);
         for (const auto& e : inputEvents_) {
-            input_.handle(e);
+            if (!ignoreWindowInput_ || e.kind == InputEvent::Kind::Quit) {
+                input_.handle(e);
+            }
         }
     }
     if (script_) {

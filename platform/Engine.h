@@ -53,6 +53,8 @@ public:
         window_ = window;
         browser_.allowOpening(window != nullptr);
     }
+    // A replay puts its own input in the window's place; the window still draws and closes.
+    void ignoreWindowInput(bool ignore) { ignoreWindowInput_ = ignore; }
     void setInputScript(InputScript script) { script_ = std::move(script); }
     // Called every frame after the window's and the script's touches, before the scene runs:
     // a place to add touches of one's own (an autopilot, a test).
@@ -111,6 +113,7 @@ private:
     InputScript::Buttons scriptButtons_;  // how its presses find their buttons
     std::function<void(Engine&)> touchSource_;
     SdlWindow* window_ = nullptr;
+    bool ignoreWindowInput_ = false;
     std::map<std::string, SceneBuilder> builders_;
     std::unique_ptr<Scene> scene_;
     std::optional<std::string> pendingLoad_;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <string_view>
 
+#include "platform/CappedFile.h"
 #include "platform/Excerpt.h"
 #include "platform/PlainNumber.h"
 
@@ -128,38 +128,8 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
 
 std::optional<InputScript> InputScript::load(const std::filesystem::path& file,
                                              std::string& error) {
-    const std::string cannot = "cannot read the input file " + file.string();
-    std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(file, ec);
-    if (ec || !std::filesystem::exists(status)) {
-        error = cannot;
-        return std::nullopt;
-    }
-    // A directory would read as an empty script, a device such as /dev/zero without end.
-    if (!std::filesystem::is_regular_file(status)) {
-        error = cannot + ": it is not a regular file";
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = cannot;
-        return std::nullopt;
-    }
-    // One byte past the limit tells a file at the limit from a larger one, and the file may
-    // have grown since it was looked at: never read more than that.
     std::string text;
-    char chunk[1 << 16];
-    while (text.size() <= kMaxFileBytes && in) {
-        const std::size_t want = std::min(sizeof chunk, kMaxFileBytes + 1 - text.size());
-        in.read(chunk, std::streamsize(want));
-        text.append(chunk, std::size_t(in.gcount()));
-    }
-    if (in.bad()) {
-        error = cannot;
-        return std::nullopt;
-    }
-    if (text.size() > kMaxFileBytes) {
-        error = cannot + ": it is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
+    if (!readCappedFile(file, kMaxFileBytes, "input file", text, error)) {
         return std::nullopt;
     }
     auto script = parse(text, error);

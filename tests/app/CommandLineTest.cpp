@@ -45,6 +45,15 @@ TEST(CommandLine, ReadsEveryOption) {
     const auto headless = parseCommandLine({"--headless", "--trace", "t.jsonl"}, error);
     ASSERT_TRUE(headless) << error;
     EXPECT_TRUE(headless->headless);
+
+    // A replay still takes what does not change the run: where it is shown, traced, stopped.
+    const auto replay = parseCommandLine(
+        {"--replay", "r.txt", "--headless", "--trace", "t.jsonl", "--frames", "9"}, error);
+    ASSERT_TRUE(replay) << error;
+    EXPECT_EQ(replay->replayFile, std::filesystem::path("r.txt"));
+    const auto record = parseCommandLine({"--record", "r.txt", "--seed", "4"}, error);
+    ASSERT_TRUE(record) << error;
+    EXPECT_EQ(record->recordFile, std::filesystem::path("r.txt"));
 }
 
 struct BadArgs {
@@ -67,39 +76,46 @@ TEST_P(CommandLineErrors, NameWhatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineErrors,
-    testing::Values(BadArgs{{"--fast"}, "--fast"}, BadArgs{{"--seed"}, "needs a value"},
-                    BadArgs{{"--seed", "abc"}, "abc"}, BadArgs{{"--seed", "-3"}, "-3"},
-                    BadArgs{{"--frames", "1.5"}, "1.5"}, BadArgs{{"--frames", "-1"}, "-1"},
-                    BadArgs{{"--ads", "fill=2"}, "fill takes a share"},
-                    BadArgs{{"--ads", "speed=1"}, "speed=1"},
-                    BadArgs{{"--seconds", "soon"}, "soon"}, BadArgs{{"--seconds", "nan"}, "nan"},
-                    BadArgs{{"--input", ""}, "needs a path"},
-                    BadArgs{{"--headless", "extra"}, "extra"},
-                    BadArgs{{"--headless", "--screenshot", "a.png"}, "needs a window"},
-                    // Numbers in plain decimal only, and none that could never be reached.
-                    BadArgs{{"--seconds", "inf"}, "--seconds takes a number of seconds"},
-                    BadArgs{{"--seconds", "infinity"}, "'infinity'"},
-                    BadArgs{{"--seconds", "1e999"}, "'1e999'"},
-                    BadArgs{{"--seconds", "1e3"}, "'1e3'"}, BadArgs{{"--seconds", "-0"}, "'-0'"},
-                    BadArgs{{"--seconds", "+5"}, "'+5'"}, BadArgs{{"--seconds", "0x10"}, "'0x10'"},
-                    BadArgs{{"--seconds", "1" + std::string(400, '0')}, "'1000"},
-                    BadArgs{{"--frames", "-0"}, "'-0'"}, BadArgs{{"--frames", "+5"}, "'+5'"},
-                    BadArgs{{"--frames", "9223372036854775808"}, "at most 9223372036854775807"},
-                    BadArgs{{"--seed", "18446744073709551616"}, "0 to 18446744073709551615"},
-                    BadArgs{{"--seed", "+1"}, "'+1'"}, BadArgs{{"--seed", "0x2a"}, "'0x2a'"},
-                    BadArgs{{"--level", "0"}, "a level from 1 to 100 or endless, not '0'"},
-                    BadArgs{{"--level", "101"}, "not '101'"},
-                    BadArgs{{"--level", "-1"}, "not '-1'"},
-                    BadArgs{{"--level", "Endless"}, "not 'Endless'"},
-                    BadArgs{{"--level", "99999999999"}, "not '99999999999'"},
-                    BadArgs{{"--missions"}, "needs a value"},
-                    BadArgs{{"--missions", "--level"}, "--missions needs a path, not the option"},
-                    // A path option followed by another option forgot its path.
-                    BadArgs{{"--trace", "--headless"}, "--trace needs a path, not the option"},
-                    // What is echoed back is short and escaped.
-                    BadArgs{{"--seed", "\x1b[31m4\x7f"}, "not '\\x1B[31m4\\x7F'"},
-                    BadArgs{{"--" + std::string(100'000, 'x')},
-                            "unknown option '--" + std::string(38, 'x') + "'..."}));
+    testing::Values(
+        BadArgs{{"--fast"}, "--fast"}, BadArgs{{"--seed"}, "needs a value"},
+        BadArgs{{"--seed", "abc"}, "abc"}, BadArgs{{"--seed", "-3"}, "-3"},
+        BadArgs{{"--frames", "1.5"}, "1.5"}, BadArgs{{"--frames", "-1"}, "-1"},
+        BadArgs{{"--ads", "fill=2"}, "fill takes a share"},
+        BadArgs{{"--ads", "speed=1"}, "speed=1"}, BadArgs{{"--seconds", "soon"}, "soon"},
+        BadArgs{{"--seconds", "nan"}, "nan"}, BadArgs{{"--input", ""}, "needs a path"},
+        BadArgs{{"--headless", "extra"}, "extra"},
+        BadArgs{{"--headless", "--screenshot", "a.png"}, "needs a window"},
+        // Numbers in plain decimal only, and none that could never be reached.
+        BadArgs{{"--seconds", "inf"}, "--seconds takes a number of seconds"},
+        BadArgs{{"--seconds", "infinity"}, "'infinity'"},
+        BadArgs{{"--seconds", "1e999"}, "'1e999'"}, BadArgs{{"--seconds", "1e3"}, "'1e3'"},
+        BadArgs{{"--seconds", "-0"}, "'-0'"}, BadArgs{{"--seconds", "+5"}, "'+5'"},
+        BadArgs{{"--seconds", "0x10"}, "'0x10'"},
+        BadArgs{{"--seconds", "1" + std::string(400, '0')}, "'1000"},
+        BadArgs{{"--frames", "-0"}, "'-0'"}, BadArgs{{"--frames", "+5"}, "'+5'"},
+        BadArgs{{"--frames", "9223372036854775808"}, "at most 9223372036854775807"},
+        BadArgs{{"--seed", "18446744073709551616"}, "0 to 18446744073709551615"},
+        BadArgs{{"--seed", "+1"}, "'+1'"}, BadArgs{{"--seed", "0x2a"}, "'0x2a'"},
+        BadArgs{{"--level", "0"}, "a level from 1 to 100 or endless, not '0'"},
+        BadArgs{{"--level", "101"}, "not '101'"}, BadArgs{{"--level", "-1"}, "not '-1'"},
+        BadArgs{{"--level", "Endless"}, "not 'Endless'"},
+        BadArgs{{"--level", "99999999999"}, "not '99999999999'"},
+        BadArgs{{"--missions"}, "needs a value"},
+        BadArgs{{"--replay", "r.txt", "--input", "s.txt"}, "cannot go with --input"},
+        BadArgs{{"--autoplay", "--replay", "r.txt"}, "cannot go with --autoplay"},
+        BadArgs{{"--replay", "r.txt", "--seed", "4"}, "cannot go with --seed"},
+        BadArgs{{"--replay", "r.txt", "--level", "3"}, "cannot go with --level"},
+        BadArgs{{"--replay", "r.txt", "--ads", "fill=0"}, "cannot go with --ads"},
+        BadArgs{{"--replay", "r.txt", "--missions", "m.json"}, "cannot go with --missions"},
+        BadArgs{{"--replay", "r.txt", "--record", "r2.txt"}, "cannot go with --record"},
+        BadArgs{{"--record", "--headless"}, "--record needs a path, not the option"},
+        BadArgs{{"--missions", "--level"}, "--missions needs a path, not the option"},
+        // A path option followed by another option forgot its path.
+        BadArgs{{"--trace", "--headless"}, "--trace needs a path, not the option"},
+        // What is echoed back is short and escaped.
+        BadArgs{{"--seed", "\x1b[31m4\x7f"}, "not '\\x1B[31m4\\x7F'"},
+        BadArgs{{"--" + std::string(100'000, 'x')},
+                "unknown option '--" + std::string(38, 'x') + "'..."}));
 
 TEST(CommandLine, TakesTheLargestAndSmallestNumbers) {
     std::string error;

@@ -1,0 +1,106 @@
+#include "platform/RunRecorder.h"
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <ostream>
+
+namespace tw {
+
+namespace {
+
+// The shortest plain decimal that reads back as the same float.
+std::string plain(float value) {
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::fixed);
+    return std::string(buffer.data(), result.ptr);
+}
+
+}  // namespace
+
+RecordedFrame RecordedFrame::of(float delta, const Input& input) {
+    RecordedFrame f;
+    f.delta = delta;
+    f.touches = input.touches();
+    f.back = input.backPressed();
+    f.confirm = input.confirmPressed();
+    f.focusLost = input.focusLost();
+    f.focusGained = input.focusGained();
+    f.quit = input.quitRequested();
+    return f;
+}
+
+std::string formatRunStart(const RunStart& start) {
+    std::string text =
+        std::string(kRecordingMagic) + " " + std::to_string(kRecordingVersion) + "\nseed " +
+        std::to_string(start.seed) + "\nclock " + (start.clockSimulated ? "simulated " : "real ") +
+        std::to_string(start.clockStartNanoseconds) + "\nlevel " +
+        (start.level ? std::to_string(*start.level) : "none") + "\nads " + start.ads +
+        "\nmissions " + (start.missions.empty() ? "shipped" : start.missions) + "\n";
+    for (const auto& [key, value] : start.settings) {
+        text += "setting " + key + " " + std::to_string(value) + "\n";
+    }
+    return text;
+}
+
+std::string formatFrame(const RecordedFrame& frame) {
+    std::string text = "frame " + plain(frame.delta);
+    for (const Touch& t : frame.touches) {
+        text += " touch " + std::to_string(t.fingerId) + " " + phaseName(t.phase) + " " +
+                plain(t.position.x) + " " + plain(t.position.y);
+    }
+    const std::pair<bool, const char*> flags[] = {{frame.back, " back"},
+                                                  {frame.confirm, " confirm"},
+                                                  {frame.focusLost, " focus-lost"},
+                                                  {frame.focusGained, " focus-gained"},
+                                                  {frame.quit, " quit"}};
+    for (const auto& [set, word] : flags) {
+        if (set) {
+            text += word;
+        }
+    }
+    return text + "\n";
+}
+
+bool RunRecorder::open(const std::filesystem::path& file, const RunStart& start,
+                       std::ostream& diag) {
+    out_.open(file, std::ios::out | std::ios::trunc | std::ios::binary);
+    if (!out_) {
+        diag << "tumblewick: cannot write the recording " << file << "\n";
+        return false;
+    }
+    file_ = file;
+    diag_ = &diag;
+    failed_ = false;
+    write(formatRunStart(start));
+    return !failed_;
+}
+
+void RunRecorder::record(float delta, const Input& input) {
+    if (!out_.is_open()) {
+        return;  // not recording
+    }
+    write(formatFrame(RecordedFrame::of(delta, input)));
+}
+
+void RunRecorder::write(const std::string& text) {
+    if (!out_.is_open() || failed_) {
+        return;
+    }
+    errno = 0;
+    out_ << text;
+    out_.flush();  // what a bug report needs most is the frames just before a crash
+    if (!out_) {
+        const int error = errno;
+        failed_ = true;
+        *diag_ << "tumblewick: cannot write the recording " << file_;
+        if (error != 0) {
+            *diag_ << " (" << std::strerror(error) << ")";
+        }
+        *diag_ << "; nothing more is recorded\n";
+    }
+}
+
+}  // namespace tw

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Input.h"
+
+namespace tw {
+
+// What a run started from, all a replay needs besides the frames.
+struct RunStart {
+    std::uint64_t seed = 0;
+    // The date and time of day at the first frame (nanoseconds since 1970 UTC), and whether
+    // the run's clock was a simulated one (headless) or the computer's.
+    bool clockSimulated = false;
+    std::int64_t clockStartNanoseconds = 0;
+    std::optional<std::int32_t> level;  // the level the run was started straight into, as stored
+    std::string ads;                    // the ad settings, "fill=1,delay=0.5,fail=0,playfail=0"
+    std::string missions;               // the catalogue file named for the run; empty: shipped
+    std::vector<std::pair<std::string, std::int32_t>> settings;  // the stored values, as read
+};
+
+// One frame as the game saw it: its time step and its input after every source had its say.
+struct RecordedFrame {
+    float delta = 0.0f;  // real seconds
+    std::vector<Touch> touches;
+    bool back = false;
+    bool confirm = false;
+    bool focusLost = false;
+    bool focusGained = false;
+    bool quit = false;
+
+    static RecordedFrame of(float delta, const Input& input);
+};
+
+// The recording format, one line each (see the README):
+//   tumblewick-recording 1
+//   seed 42
+//   clock simulated|real <nanoseconds since 1970>
+//   level none|<stored level>
+//   ads <settings>
+//   missions shipped|<file>
+//   setting <key> <value>          (one per stored value)
+//   frame <delta> [touch <finger> <phase> <x> <y>]... [back] [confirm] [focus-lost]
+//         [focus-gained] [quit]
+// Numbers are written so that reading them back gives the same bits.
+inline constexpr const char* kRecordingMagic = "tumblewick-recording";
+inline constexpr int kRecordingVersion = 1;
+std::string formatRunStart(const RunStart& start);
+std::string formatFrame(const RecordedFrame& frame);
+
+// Writes a run as it is played. Every frame goes to the file as soon as it is played, so a
+// run that crashes still leaves its recording up to the frame before. A write that fails is
+// reported once on diag and nothing more is written.
+class RunRecorder {
+public:
+    // Creates the file and writes the start; false (with a message on diag) when it cannot.
+    bool open(const std::filesystem::path& file, const RunStart& start, std::ostream& diag);
+    // Records the frame just played: `delta` and the engine's input, read after the frame.
+    void record(float delta, const Input& input);
+    bool failed() const { return failed_; }
+
+private:
+    void write(const std::string& text);
+
+    std::ofstream out_;
+    std::filesystem::path file_;
+    std::ostream* diag_ = nullptr;
+    bool failed_ = false;
+};
+
+}  // namespace tw
