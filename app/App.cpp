@@ -252,8 +252,10 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag) {
                    .missions = run.missionsFile ? run.missionsFile->string() : std::string()};
     // 2026-01-01 00:00 UTC: every headless run starts on the same day and hour.
     Time::WallClock::time_point clockStart = Time::WallClock::from_time_t(1767225600);
+    start.firstNotificationId = engine.notifications().nextId();
     if (replay) {
         start = replay->start();
+        engine.notifications().startIdsAt(start.firstNotificationId);
         clockStart =
             Time::WallClock::time_point(std::chrono::duration_cast<Time::WallClock::duration>(
                 std::chrono::nanoseconds(start.clockStartNanoseconds)));

@@ -56,6 +56,11 @@ private:
     std::map<std::int32_t, Notification> pending_;
     std::map<std::int32_t, Notification> shown_;
     std::int32_t nextId_ = 1;
+
+public:
+    // The identifier the next notification gets; a replay starts where its run started.
+    std::int32_t nextId() const { return nextId_; }
+    void startIdsAt(std::int32_t id) { nextId_ = id; }
     std::optional<Opened> opened_;
 };
 

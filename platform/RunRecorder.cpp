@@ -38,7 +38,8 @@ std::string formatRunStart(const RunStart& start) {
         std::to_string(start.seed) + "\nclock " + (start.clockSimulated ? "simulated " : "real ") +
         std::to_string(start.clockStartNanoseconds) + "\nlevel " +
         (start.level ? std::to_string(*start.level) : "none") + "\nads " + start.ads +
-        "\nmissions " + (start.missions.empty() ? "shipped" : start.missions) + "\n";
+        "\nmissions " + (start.missions.empty() ? "shipped" : start.missions) + "\nnotifications " +
+        std::to_string(start.firstNotificationId) + "\n";
     for (const auto& [key, value] : start.settings) {
         text += "setting " + key + " " + std::to_string(value) + "\n";
     }

@@ -24,6 +24,9 @@ struct RunStart {
     std::string ads;                    // the ad settings, "fill=1,delay=0.5,fail=0,playfail=0"
     std::string missions;               // the catalogue file named for the run; empty: shipped
     std::vector<std::pair<std::string, std::int32_t>> settings;  // the stored values, as read
+    // The identifier the run's first notification gets: the schedule on disk goes on from its
+    // last one, which a replay without that file must follow.
+    std::int32_t firstNotificationId = 1;
 };
 
 // One frame as the game saw it: its time step and its input after every source had its say.

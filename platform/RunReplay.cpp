@@ -54,7 +54,8 @@ bool parseWholeWithSign(std::string_view text, std::int32_t& out) {
     return true;
 }
 
-constexpr const char* kHeaderKeys[] = {"seed", "clock", "level", "ads", "missions"};
+constexpr const char* kHeaderKeys[] = {"seed", "clock",    "level",
+                                       "ads",  "missions", "notifications"};
 
 }  // namespace
 
@@ -100,7 +101,8 @@ std::optional<RunReplay> RunReplay::parse(const std::string& text, std::string& 
         }
         if (key == "frame") {
             for (const char* needed : kHeaderKeys) {
-                if (!given.contains(needed)) {
+                // A recording without the notifications line starts their numbers at 1.
+                if (!given.contains(needed) && std::string_view(needed) != "notifications") {
                     return fail(std::string("the first frame comes before the '") + needed +
                                 "' line");
                 }
@@ -187,7 +189,7 @@ std::optional<RunReplay> RunReplay::parse(const std::string& text, std::string& 
         if (std::find(std::begin(kHeaderKeys), std::end(kHeaderKeys), key) ==
             std::end(kHeaderKeys)) {
             return fail("unknown line " + quotedExcerpt(key) +
-                        " (seed, clock, level, ads, missions, setting or frame)");
+                        " (seed, clock, level, ads, missions, notifications, setting or frame)");
         }
         if (!given.insert(std::string(key)).second) {
             return fail(std::string(key) + " given twice");
@@ -222,6 +224,11 @@ std::optional<RunReplay> RunReplay::parse(const std::string& text, std::string& 
             if (!parsePlainWhole(words[2], start.clockStartNanoseconds)) {
                 return fail("clock: the start " + quotedExcerpt(words[2]) +
                             " is not a whole number of nanoseconds since 1970");
+            }
+        } else if (key == "notifications") {
+            if (!parsePlainWhole(v, start.firstNotificationId) || start.firstNotificationId < 1) {
+                return fail("notifications " + quotedExcerpt(v) +
+                            " is not a notification number (1, 2, 3...)");
             }
         } else if (key == "level") {
             std::int32_t level = 0;

@@ -25,7 +25,8 @@ RunStart sampleStart() {
                     .level = 42,
                     .ads = "fill=0.3,delay=0.1,fail=0,playfail=1",
                     .missions = "/tmp/my missions.json",
-                    .settings = {{"Volume", 1}, {"HighScore", -7}, {"Current_Level", 2147483647}}};
+                    .settings = {{"Volume", 1}, {"HighScore", -7}, {"Current_Level", 2147483647}},
+                    .firstNotificationId = 17};
 }
 
 bool sameBits(float a, float b) {
@@ -63,6 +64,7 @@ TEST(RunRecording, ReadsBackWhatWasWrittenToTheBit) {
     EXPECT_EQ(start.ads, expected.ads);
     EXPECT_EQ(start.missions, expected.missions);
     EXPECT_EQ(start.settings, expected.settings);
+    EXPECT_EQ(start.firstNotificationId, expected.firstNotificationId);
 
     ASSERT_EQ(replay->frames().size(), frames.size());
     for (std::size_t i = 0; i < frames.size(); ++i) {
