@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
+#include <unordered_map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,8 +47,8 @@ private:
     std::string_view text_;
     std::size_t at_ = 0;
     Position here_;
-    std::map<std::string, Position> values_;
-    std::map<std::string, Position> keys_;
+    std::unordered_map<std::string, Position> values_;
+    std::unordered_map<std::string, Position> keys_;
     std::vector<Repeat> repeats_;
 };
 
