@@ -1,5 +1,7 @@
 #include "missions/JsonPositions.h"
 
+#include <nlohmann/json.hpp>
+
 namespace tw {
 
 namespace {
@@ -7,6 +9,14 @@ namespace {
 // Deeper values are passed over without positions: a catalogue needs four levels, and a text
 // nested a million deep must not exhaust the stack.
 constexpr int kDeepest = 16;
+
+// A key as the parser reads it: "mission\u005fid" is "mission_id".
+std::string keyName(std::string_view quoted) {
+    if (quoted.find('\\') == std::string_view::npos) {
+        return std::string(quoted.substr(1, quoted.size() - 2));
+    }
+    return nlohmann::json::parse(quoted).get<std::string>();
+}
 
 }  // namespace
 
@@ -109,8 +119,7 @@ void JsonPositions::walkValue(const std::string& pointer, int depth) {
             const Position keyAt = here_;
             const std::size_t from = at_;
             walkString();
-            // The raw spelling serves as the name: keys of the catalogue have no escapes.
-            const std::string name(text_.substr(from + 1, at_ - from - 2));
+            const std::string name = keyName(text_.substr(from, at_ - from));
             const std::string member = child(pointer, name);
             if (const auto seen = keys_.find(member); seen != keys_.end()) {
                 repeats_.push_back({member, seen->second, keyAt});

@@ -3,7 +3,6 @@
 // real scene playing a level's configuration.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
