@@ -84,7 +84,6 @@ const char* kindName(const nlohmann::json& expected) {
 // The library would convert 2.5 to 2 and a number too large for its field to something
 // else; a designer's typo should be named instead, so every known key is checked first.
 bool checkRecords(const nlohmann::json& records, std::string& error) {
-    const nlohmann::json known = Mission_data{};
     for (std::size_t i = 0; i < records.size(); ++i) {
         const nlohmann::json& record = records[i];
         const std::string where =
@@ -94,13 +93,8 @@ bool checkRecords(const nlohmann::json& records, std::string& error) {
             return false;
         }
         for (const auto& [key, value] : record.items()) {
-            const auto expected = known.find(key);
-            if (expected == known.end()) {
-                continue;  // keys the game does not know are left to the designer
-            }
-            if (!sameKind(*expected, value)) {
-                error = where + ": \"" + key + "\" takes " + kindName(*expected) + ", not " +
-                        quotedExcerpt(value.dump());
+            if (const std::string wrong = wrongMissionValue(key, value); !wrong.empty()) {
+                error = where + ": \"" + key + "\" " + wrong;
                 return false;
             }
         }
@@ -108,7 +102,32 @@ bool checkRecords(const nlohmann::json& records, std::string& error) {
     return true;
 }
 
+// Every key the game knows, each with the zero value of its field.
+const nlohmann::json& knownKeys() {
+    static const nlohmann::json known = Mission_data{};
+    return known;
+}
+
 }  // namespace
+
+std::string wrongMissionValue(const std::string& key, const nlohmann::json& value) {
+    const nlohmann::json& known = knownKeys();
+    const auto expected = known.find(key);
+    if (expected == known.end() || sameKind(*expected, value)) {
+        return {};  // keys the game does not know are left to the designer
+    }
+    return std::string("takes ") + kindName(*expected) + ", not " + quotedExcerpt(value.dump());
+}
+
+Mission_data missionFromRecord(const nlohmann::json& record) {
+    nlohmann::json fitting = nlohmann::json::object();
+    for (const auto& [key, value] : record.items()) {
+        if (knownKeys().contains(key) && wrongMissionValue(key, value).empty()) {
+            fitting[key] = value;
+        }
+    }
+    return fitting.get<Mission_data>();
+}
 
 bool readMissionCatalogue(const std::filesystem::path& file, std::string& text,
                           mission_data_info& catalogue, std::string& error) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -122,5 +123,13 @@ private:
 // catalogue returns false with `error` saying what and where (the file is not named in it).
 bool readMissionCatalogue(const std::filesystem::path& file, std::string& text,
                           mission_data_info& catalogue, std::string& error);
+
+// What is wrong with `value` under a record's `key`: "takes a list of whole numbers, not
+// '[1.5]'", or empty when the value fits the key's field or the key is not one the game knows.
+std::string wrongMissionValue(const std::string& key, const nlohmann::json& value);
+
+// A record object as the reader copies it, with every key whose value does not fit taken as
+// left out.
+Mission_data missionFromRecord(const nlohmann::json& record);
 
 }  // namespace tw

@@ -3,11 +3,13 @@
 // real scene playing a level's configuration.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/CheckMissionsCommand.h"
+#include "missions/CatalogueChecker.h"
 #include "missions/Mission_Data_Manager.h"
 #include "missions/StoredKeys.h"
 #include "play/TestBall.h"
@@ -17,10 +19,6 @@
 namespace tw {
 namespace {
 
-const std::vector<std::string> kKinds = {"Collect Berries", "Berries in time",
-                                         "Collect Berries With Magnet",
-                                         "Survival - Survive the time", "Collect Alphabets"};
-
 std::vector<Mission_data> shippedMissions() {
     std::string text;
     std::string error;
@@ -29,107 +27,24 @@ std::vector<Mission_data> shippedMissions() {
     return catalogue.mission_data_info_array;
 }
 
-bool isWidth(int n) {
-    return n == 3 || n == 5 || n == 7 || n == 9;
-}
-
-void expectPlacement(const std::vector<std::int32_t>& weights,
-                     const std::vector<std::int32_t>& distances, bool used, const char* what) {
-    SCOPED_TRACE(what);
-    EXPECT_EQ(weights.size(), distances.size());
-    if (used) {
-        EXPECT_FALSE(weights.empty());
-        EXPECT_TRUE(std::all_of(weights.begin(), weights.end(), [](int w) { return w > 0; }));
-    }
-}
-
-void expectOwl(bool active, int at, const std::vector<std::int32_t>& window) {
-    if (!active) {
-        return;
-    }
-    EXPECT_GT(at, 0);
-    ASSERT_EQ(window.size(), 2u);
-    EXPECT_GE(window[0], 1);
-    EXPECT_LE(window[0], window[1]);
-    EXPECT_LE(window[1], 100);
-}
-
+// Every content rule the game relies on (the kinds at their levels, ids, widths, words, owls,
+// placement lists and schedules) is the checker's; the shipped catalogue keeps them all.
 TEST(ShippedCatalogue, EveryRecordKeepsTheContentRules) {
-    const std::vector<Mission_data> missions = shippedMissions();
-    ASSERT_EQ(missions.size(), 101u) << "a hundred missions and the endless record";
-    for (std::size_t i = 0; i < missions.size(); ++i) {
-        const Mission_data& m = missions[i];
-        SCOPED_TRACE("mission " + std::to_string(i) + ", " + m.mission_name);
-        EXPECT_EQ(m.mission_id, int(i) + 1);
-        EXPECT_TRUE(isWidth(m.mission_brick_start_count));
-        EXPECT_TRUE(isWidth(m.mission_brick_end_count));
-        EXPECT_LE(m.mission_brick_start_count, m.mission_brick_end_count);
-        EXPECT_EQ(m.mission_berries_spawn_probability.size(), 2u);
-
-        expectPlacement(m.mission_magnet_spawn_prob, m.mission_magnet_spawn_distance,
-                        m.mission_magnet_avail_ingame, "magnet");
-        expectPlacement(m.mission_bonus_spawn_prob, m.mission_bonus_spawn_distance,
-                        m.mission_bonus_avail_ingame, "bonus");
-        expectPlacement(m.mission_bubble_spawn_prob, m.mission_bubble_spawn_distance,
-                        m.mission_bubble_avail_ingame, "bubble");
-        expectPlacement(m.mission_slowmotion_spawn_prob, m.mission_slowmotion_spawn_distance,
-                        m.mission_slowmotion_avail_ingame, "slow motion");
-        expectPlacement(m.mission_letters_spawn_prob, m.mission_letters_spawn_distance,
-                        m.mission_name == "Collect Alphabets", "letters");
-        // A power-up on offer has a schedule.
-        if (m.mission_magnet_avail_ingame) {
-            EXPECT_FALSE(m.mission_powerup_magnet_only_at.empty());
-            EXPECT_GT(m.mission_powerup_magnet_start_at, 0);
-            EXPECT_GT(m.mission_powerup_magnet_at_every, 0);
-        }
-        EXPECT_TRUE(!m.mission_bonus_avail_ingame ||
-                    !m.mission_powerup_bonus_only_at_this_jumps.empty());
-        EXPECT_TRUE(!m.mission_bubble_avail_ingame ||
-                    !m.mission_powerup_bubble_only_at_this_jumps.empty());
-        EXPECT_TRUE(!m.mission_slowmotion_avail_ingame ||
-                    !m.mission_powerup_slowmotion_only_at_this_jumps.empty());
-        expectOwl(m.mission_owl1_active_ingame, m.mission_owl1_spawn_at,
-                  m.mission_owl1_attack_prob);
-        expectOwl(m.mission_owl2_active_ingame, m.mission_owl2_spawn_at,
-                  m.mission_owl2_attack_prob);
-
-        if (i == 100) {
-            EXPECT_GT(m.mission_id, 3) << "endless play shows end-screen ads";
-            continue;
-        }
-        ASSERT_NE(std::find(kKinds.begin(), kKinds.end(), m.mission_name), kKinds.end());
-        const std::string& kind = m.mission_name;
-        const bool letters = kind == "Collect Alphabets";
-        const bool timed = kind == "Berries in time" || kind == "Survival - Survive the time";
-        const bool berries = !letters && kind != "Survival - Survive the time";
-        EXPECT_EQ(m.mission_berries_to_collect > 0, berries);
-        EXPECT_EQ(m.mission_completion_time > 0, timed);
-        EXPECT_EQ(!m.mission_completion_word.empty(), letters);
-        EXPECT_LE(m.mission_completion_word.size(), 8u);
-        EXPECT_TRUE(std::all_of(m.mission_completion_word.begin(), m.mission_completion_word.end(),
-                                [](char c) { return c >= 'A' && c <= 'Z'; }))
-            << m.mission_completion_word;
-        if (kind == "Collect Berries With Magnet") {
-            EXPECT_TRUE(m.mission_magnet_avail_ingame);
-        }
+    const CatalogueReport report = CatalogueChecker{}.check(kSourceMissionCatalogue);
+    ASSERT_FALSE(report.unreadable) << *report.unreadable;
+    EXPECT_EQ(report.records, 101u) << "a hundred missions and the endless record";
+    for (const CatalogueProblem& problem : report.problems) {
+        ADD_FAILURE() << CatalogueChecker::describe("Missions.json", problem);
     }
 }
 
-TEST(ShippedCatalogue, EachKindFirstComesAtTheLevelOfItsIntroductionPage) {
-    const std::vector<Mission_data> missions = shippedMissions();
-    ASSERT_GE(missions.size(), 100u);
-    const std::map<std::string, std::size_t> first = {{"Collect Berries", 0},
-                                                      {"Survival - Survive the time", 4},
-                                                      {"Berries in time", 8},
-                                                      {"Collect Alphabets", 18},
-                                                      {"Collect Berries With Magnet", 21}};
-    for (const auto& [kind, at] : first) {
-        SCOPED_TRACE(kind);
-        const auto found =
-            std::find_if(missions.begin(), missions.begin() + 100,
-                         [&](const Mission_data& m) { return m.mission_name == kind; });
-        EXPECT_EQ(std::size_t(found - missions.begin()), at);
-    }
+// What CI runs: the command a designer runs on the shipped file.
+TEST(ShippedCatalogue, CheckMissionsPassesIt) {
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(runCheckMissions({kSourceMissionCatalogue}, out, err), 0) << out.str() << err.str();
+    EXPECT_NE(out.str().find("101 records, no problems"), std::string::npos) << out.str();
+    EXPECT_EQ(err.str(), "");
 }
 
 TEST(ShippedCatalogue, DifficultyNeverFallsFromOneLevelOfAKindToTheNext) {
@@ -186,8 +101,9 @@ TEST(ShippedCatalogue, DifficultyNeverFallsFromOneLevelOfAKindToTheNext) {
 }
 
 // Plays a level of the shipped catalogue with the autopilot to `bounces` bounces (on into the
-// next level if it wins first) and checks that the level's own run follows its record: the lanes of its row width from the first bounce, each
-// owl arriving at its own bounce and not before, the power-ups it offers and no others.
+// next level if it wins first) and checks that the level's own run follows its record: the lanes of
+// its row width from the first bounce, each owl arriving at its own bounce and not before, the
+// power-ups it offers and no others.
 void playsItsRecord(int level, int bounces) {
     const Mission_data m = shippedMissions().at(std::size_t(level));
     test::GameHarness game(7, kMissionModeOn, kSourceMissionCatalogue, level);
