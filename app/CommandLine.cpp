@@ -160,7 +160,11 @@ const char* usageText() {
            "  tumblewick notify-due [--clock-offset T] [--wait S] [--trace FILE]\n"
            "                    show on the desktop the notifications that are due (as if the\n"
            "                    clock were T later: 7200, 2h, 3d), then wait up to S seconds\n"
-           "                    (default 300) for a click, which starts the game\n";
+           "                    (default 300) for a click, which starts the game\n"
+           "\n"
+           "For designers:\n"
+           "  tumblewick check-missions FILE\n"
+           "                    check a mission catalogue against every rule the game relies on\n";
 }
 
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,

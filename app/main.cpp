@@ -3,10 +3,15 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/CheckMissionsCommand.h"
 #include "app/CommandLine.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    // The catalogue checker takes a file, not the game's options.
+    if (!args.empty() && args.front() == "check-missions") {
+        return tw::runCheckMissions({args.begin() + 1, args.end()}, std::cout, std::cerr);
+    }
     std::string error;
     const auto commandLine = tw::parseCommandLine(args, error);
     if (!commandLine) {
