@@ -64,13 +64,13 @@ std::unique_ptr<DesktopNotifier> DesktopNotifier::connect(const std::string& app
     char* name = nullptr;
     char* vendor = nullptr;
     char* version = nullptr;
-    char* spec = nullptr;
-    if (!notify_get_server_info(&name, &vendor, &version, &spec)) {
+    char* protocol = nullptr;
+    if (!notify_get_server_info(&name, &vendor, &version, &protocol)) {
         notify_uninit();
         why = "no notification service answers on the session bus";
         return nullptr;
     }
-    const TextPtr n(name), ve(vendor), v(version), s(spec);
+    const TextPtr n(name), ve(vendor), v(version), s(protocol);
     auto self = std::make_unique<DesktopNotifier>(Key{});
     self->server_ =
         std::string(name != nullptr ? name : "?") + " " + (version != nullptr ? version : "");
