@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/Autopilot.h"
+#include "app/Bot.h"
 #include "app/ServiceCommands.h"
 
 #include <array>
@@ -296,6 +297,10 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag) {
     Autopilot pilot;
     if (cl.autoplay) {
         engine.setTouchSource([&pilot](Engine& e) { pilot.beforeFrame(e); });
+    }
+    Bot bot(botSeedFor(seed), run.skill ? *run.skill : kDefaultBotSkill);
+    if (cl.bot) {
+        engine.setTouchSource([&bot](Engine& e) { bot.beforeFrame(e); });
     }
     engine.attachWindow(window.get());
     registerGameScenes(engine, sceneOptions);
