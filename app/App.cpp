@@ -137,6 +137,10 @@ void registerGameScenes(Engine& engine, GameSceneOptions options) {
     });
 }
 
+std::filesystem::path shippedMissionCatalogue() {
+    return findAssets().dir / "Missions.json";
+}
+
 void startGame(Engine& engine) {
     engine.loadScene(kMenuSceneName);
 }
@@ -180,8 +184,7 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag) {
     }
     GameSceneOptions sceneOptions;
     // The missions are needed headless too, unlike the art: they come from the same folder.
-    sceneOptions.missions =
-        run.missionsFile ? *run.missionsFile : findAssets().dir / "Missions.json";
+    sceneOptions.missions = run.missionsFile ? *run.missionsFile : shippedMissionCatalogue();
     if (!checkCatalogue(run, sceneOptions.missions, diag)) {
         return 2;
     }

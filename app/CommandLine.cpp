@@ -169,7 +169,10 @@ const char* usageText() {
            "\n"
            "For designers:\n"
            "  tumblewick check-missions FILE\n"
-           "                    check a mission catalogue against every rule the game relies on\n";
+           "                    check a mission catalogue against every rule the game relies on\n"
+           "  tumblewick simulate [--levels A-B] [--runs N] [--skill S] [--jobs J] [--seed N]\n"
+           "                      [--limit S] [--missions FILE] --out DIR\n"
+           "                    play levels many times with the bot; writes a CSV and a chart\n";
 }
 
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
