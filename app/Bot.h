@@ -26,10 +26,12 @@ struct BotSight {
     struct Button {
         std::string name;
         Vec2 centre;  // canvas pixels
+        bool operator==(const Button&) const = default;
     };
     struct Owl {
         float x = 0.0f;
         float y = 0.0f;
+        bool operator==(const Owl&) const = default;
     };
 
     long long frame = 0;
