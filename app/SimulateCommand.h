@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
+
 namespace tw {
 
 // What `tumblewick simulate` is asked to do.
@@ -14,7 +16,7 @@ struct SimulateOptions {
     int firstLevel = 1;  // 1-based, inclusive
     int lastLevel = 100;
     int runs = 10;  // per level
-    double skill = 0.7;
+    double skill = kDefaultBotSkill;
     unsigned jobs = 1;
     std::uint64_t seed = 1;
     double limitSeconds = 300;  // a run that is neither won nor lost by then ends as "limit"
