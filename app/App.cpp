@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/Autopilot.h"
+#include "app/Bot.h"
 #include "app/ServiceCommands.h"
 
 #include <array>
@@ -136,6 +137,10 @@ void registerGameScenes(Engine& engine, GameSceneOptions options) {
     });
 }
 
+std::filesystem::path shippedMissionCatalogue() {
+    return findAssets().dir / "Missions.json";
+}
+
 void startGame(Engine& engine) {
     engine.loadScene(kMenuSceneName);
 }
@@ -179,8 +184,7 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag) {
     }
     GameSceneOptions sceneOptions;
     // The missions are needed headless too, unlike the art: they come from the same folder.
-    sceneOptions.missions =
-        run.missionsFile ? *run.missionsFile : findAssets().dir / "Missions.json";
+    sceneOptions.missions = run.missionsFile ? *run.missionsFile : shippedMissionCatalogue();
     if (!checkCatalogue(run, sceneOptions.missions, diag)) {
         return 2;
     }
@@ -296,6 +300,10 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag) {
     Autopilot pilot;
     if (cl.autoplay) {
         engine.setTouchSource([&pilot](Engine& e) { pilot.beforeFrame(e); });
+    }
+    Bot bot(botSeedFor(seed), run.skill ? *run.skill : kDefaultBotSkill);
+    if (cl.bot) {
+        engine.setTouchSource([&bot](Engine& e) { bot.beforeFrame(e); });
     }
     engine.attachWindow(window.get());
     registerGameScenes(engine, sceneOptions);

@@ -15,8 +15,10 @@ class UiButton;
 // Plays the game by itself through the touch list, as a player would: it steers the
 // character towards the nearest solid brick and away from an owl's warning, taps through an
 // introduction page, presses retry (or next level) once the end screen offers it, and closes
-// a full-screen ad when it can be closed, so a long run is many runs. Used by the headless
-// --autoplay runs, the benchmarks and long scenario tests.
+// a full-screen ad when it can be closed, so a long run is many runs. It is the test driver
+// (the headless --autoplay runs, the benchmarks and long scenario tests): it reads the
+// scene's objects and the player's fields directly and reacts without delay. The bot that
+// plays as a person would, from the screen alone, is Bot.
 class Autopilot {
 public:
     // Adds at most one touch to the frame's touches; hand it to Engine::setTouchSource.

@@ -19,7 +19,8 @@ constexpr const char* kOptions[] = {"--headless", "--autoplay",
                                     "--trace",    "--screenshot",
                                     "--ads",      "--level",
                                     "--missions", "--opened-from-notification",
-                                    "--record",   "--replay"};
+                                    "--record",   "--replay",
+                                    "--bot",      "--skill"};
 
 struct CommandName {
     const char* word;
@@ -139,6 +140,10 @@ const char* usageText() {
            "  --seconds S       quit after S seconds (game seconds when headless)\n"
            "  --input FILE      play the scripted touches in FILE (see the README)\n"
            "  --autoplay        let the game play itself (steers towards solid bricks)\n"
+           "  --bot             let a bot play that sees only the screen and reacts like a\n"
+           "                    person, level after level\n"
+           "  --skill S         the bot's skill from 0 to 1 (default 0.7): how seldom it\n"
+           "                    misreads a brick or reacts late\n"
            "  --trace FILE      write a JSON line per bounce, pickup, lane change, game over\n"
            "  --screenshot FILE save the last frame shown as a PNG when quitting\n"
            "  --ads SETTINGS    how the ads behave, e.g. fill=1,delay=0.5,fail=0,playfail=0\n"
@@ -164,7 +169,10 @@ const char* usageText() {
            "\n"
            "For designers:\n"
            "  tumblewick check-missions FILE\n"
-           "                    check a mission catalogue against every rule the game relies on\n";
+           "                    check a mission catalogue against every rule the game relies on\n"
+           "  tumblewick simulate [--levels A-B] [--runs N] [--skill S] [--jobs J] [--seed N]\n"
+           "                      [--limit S] [--missions FILE] --out DIR\n"
+           "                    play levels many times with the bot; writes a CSV and a chart\n";
 }
 
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
@@ -207,6 +215,18 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             cl.headless = true;
         } else if (option == "--autoplay") {
             cl.autoplay = true;
+        } else if (option == "--bot") {
+            cl.bot = true;
+        } else if (option == "--skill") {
+            const std::string* v = value();
+            double skill = 0;
+            if (v == nullptr) {
+                return std::nullopt;
+            }
+            if (!parsePlainDecimal(*v, false, skill) || skill > 1.0) {
+                return wrong("a skill from 0 to 1 like 0.7", *v);
+            }
+            cl.skill = skill;
         } else if (option == "--help") {
             cl.help = true;
         } else if (option == "--seed") {
@@ -304,11 +324,14 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     }
     if (cl.replayFile) {
         // A replay is the recorded run: its seed, start and input are the recording's.
-        const std::pair<bool, const char*> fixed[] = {
-            {cl.inputFile.has_value(), "--input"},  {cl.autoplay, "--autoplay"},
-            {cl.seed.has_value(), "--seed"},        {cl.level.has_value(), "--level"},
-            {cl.ads.has_value(), "--ads"},          {cl.missionsFile.has_value(), "--missions"},
-            {cl.recordFile.has_value(), "--record"}};
+        const std::pair<bool, const char*> fixed[] = {{cl.inputFile.has_value(), "--input"},
+                                                      {cl.autoplay, "--autoplay"},
+                                                      {cl.bot, "--bot"},
+                                                      {cl.seed.has_value(), "--seed"},
+                                                      {cl.level.has_value(), "--level"},
+                                                      {cl.ads.has_value(), "--ads"},
+                                                      {cl.missionsFile.has_value(), "--missions"},
+                                                      {cl.recordFile.has_value(), "--record"}};
         for (const auto& [set, name] : fixed) {
             if (set) {
                 error = std::string("--replay cannot go with ") + name +
@@ -316,6 +339,15 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
         }
+    }
+    if (cl.skill && !cl.bot) {
+        error = "--skill is the bot's: it needs --bot";
+        return std::nullopt;
+    }
+    if (cl.bot && (cl.autoplay || cl.inputFile)) {
+        error = std::string("--bot plays by itself: it cannot go with ") +
+                (cl.autoplay ? "--autoplay" : "--input");
+        return std::nullopt;
     }
     if (cl.headless && cl.screenshotFile) {
         error = "--screenshot needs a window: it cannot go with --headless";

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -5,12 +6,20 @@
 #include "app/App.h"
 #include "app/CheckMissionsCommand.h"
 #include "app/CommandLine.h"
+#include "app/SimulateCommand.h"
+
+#include <unistd.h>
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     // The catalogue checker takes a file, not the game's options.
     if (!args.empty() && args.front() == "check-missions") {
         return tw::runCheckMissions({args.begin() + 1, args.end()}, std::cout, std::cerr);
+    }
+    // The balance simulator plays many headless runs with the bot, with options of its own.
+    if (!args.empty() && args.front() == "simulate") {
+        return tw::runSimulate({args.begin() + 1, args.end()}, std::cout, std::cerr,
+                               isatty(fileno(stdout)) == 1);
     }
     std::string error;
     const auto commandLine = tw::parseCommandLine(args, error);

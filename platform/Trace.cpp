@@ -19,6 +19,9 @@ bool Trace::open(const std::filesystem::path& file, std::ostream& diag) {
 }
 
 void Trace::line(std::string_view json) {
+    if (watcher_) {
+        watcher_(json);
+    }
     if (!out_.is_open() || failed_) {
         return;
     }

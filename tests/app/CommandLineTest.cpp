@@ -42,6 +42,14 @@ TEST(CommandLine, ReadsEveryOption) {
         EXPECT_EQ(level->level, stored) << given;
     }
 
+    const auto bot = parseCommandLine({"--headless", "--bot", "--skill", "0.25"}, error);
+    ASSERT_TRUE(bot) << error;
+    EXPECT_TRUE(bot->bot);
+    EXPECT_DOUBLE_EQ(*bot->skill, 0.25);
+    for (const char* skill : {"0", "1"}) {
+        EXPECT_TRUE(parseCommandLine({"--bot", "--skill", skill}, error)) << error;
+    }
+
     const auto headless = parseCommandLine({"--headless", "--trace", "t.jsonl"}, error);
     ASSERT_TRUE(headless) << error;
     EXPECT_TRUE(headless->headless);
@@ -109,6 +117,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{{"--replay", "r.txt", "--missions", "m.json"}, "cannot go with --missions"},
         BadArgs{{"--replay", "r.txt", "--record", "r2.txt"}, "cannot go with --record"},
         BadArgs{{"--record", "--headless"}, "--record needs a path, not the option"},
+        BadArgs{{"--bot", "--skill", "1.5"},
+                "--skill takes a skill from 0 to 1 like 0.7, not '1.5'"},
+        BadArgs{{"--bot", "--skill", "-0"}, "not '-0'"},
+        BadArgs{{"--bot", "--skill", "nan"}, "not 'nan'"},
+        BadArgs{{"--skill", "0.5"}, "--skill is the bot's: it needs --bot"},
+        BadArgs{{"--bot", "--autoplay"}, "cannot go with --autoplay"},
+        BadArgs{{"--bot", "--input", "i.txt"}, "cannot go with --input"},
+        BadArgs{{"--replay", "r.txt", "--bot"}, "cannot go with --bot"},
         BadArgs{{"--missions", "--level"}, "--missions needs a path, not the option"},
         // A path option followed by another option forgot its path.
         BadArgs{{"--trace", "--headless"}, "--trace needs a path, not the option"},
@@ -140,7 +156,8 @@ TEST(CommandLine, EveryOptionIsRefusedTheSecondTime) {
     const std::vector<std::vector<std::string>> options{
         {"--headless"},    {"--autoplay"},        {"--help"},          {"--seed", "1"},
         {"--frames", "1"}, {"--seconds", "1"},    {"--data-dir", "d"}, {"--input", "i"},
-        {"--trace", "t"},  {"--screenshot", "s"}, {"--level", "1"},    {"--missions", "m"}};
+        {"--trace", "t"},  {"--screenshot", "s"}, {"--level", "1"},    {"--missions", "m"},
+        {"--bot"}};
     for (const auto& option : options) {
         SCOPED_TRACE(option.front());
         std::string error;
@@ -149,6 +166,11 @@ TEST(CommandLine, EveryOptionIsRefusedTheSecondTime) {
         twice.insert(twice.end(), option.begin(), option.end());
         EXPECT_FALSE(parseCommandLine(twice, error));
         EXPECT_EQ(error, option.front() + " given twice");
+    }
+    {
+        std::string error;
+        EXPECT_FALSE(parseCommandLine({"--bot", "--skill", "1", "--skill", "1"}, error));
+        EXPECT_EQ(error, "--skill given twice");
     }
     // Two spellings of one option are one option.
     std::string error;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+namespace tw {
+
+// What `tumblewick simulate` is asked to do.
+struct SimulateOptions {
+    int firstLevel = 1;  // 1-based, inclusive
+    int lastLevel = 100;
+    int runs = 10;  // per level
+    double skill = kDefaultBotSkill;
+    unsigned jobs = 1;
+    std::uint64_t seed = 1;
+    double limitSeconds = 300;  // a run that is neither won nor lost by then ends as "limit"
+    std::filesystem::path out;
+    std::filesystem::path missions;
+};
+
+// How one run of a level went.
+struct RunOutcome {
+    bool won = false;
+    std::string cause;  // of a loss: water, owl, caught, time (the mission's timer), limit
+    int bounces = 0;
+    double seconds = 0;  // from the scene's load to the end, in simulated seconds
+    bool operator==(const RunOutcome&) const = default;
+};
+
+// The seed of run `run` of `level`: the same whichever worker plays it.
+std::uint64_t simulateRunSeed(std::uint64_t masterSeed, int level, int run);
+
+// Plays `level` (1-based) of the catalogue once, headless, with the bot: a fresh engine with
+// an in-memory store set to that level.
+RunOutcome simulateRun(const std::filesystem::path& catalogue, int level, double skill,
+                       std::uint64_t seed, double limitSeconds);
+
+// Parses the words after "simulate"; on a wrong one returns nothing and says why in `error`.
+std::optional<SimulateOptions> parseSimulateOptions(const std::vector<std::string>& args,
+                                                    std::string& error);
+
+// `tumblewick simulate ...`: plays the levels, writes levels.csv and levels.svg into the out
+// folder and a summary on `out`; with `terminal` also a progress line. Returns 0, or 2 for a
+// wrong call or a catalogue or folder it cannot use.
+int runSimulate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                bool terminal);
+
+}  // namespace tw

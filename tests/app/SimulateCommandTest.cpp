@@ -1,0 +1,113 @@
+// `tumblewick simulate`: the same files whatever the number of threads, and a wrong call
+// refused with its reason before anything is played or written.
+#include "app/SimulateCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "scenes/GameScene.h"
+
+namespace tw {
+namespace {
+
+std::string slurp(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class SimulateCommand : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("tw-simulate-" +
+                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    int simulate(std::vector<std::string> args) {
+        out_.str("");
+        err_.str("");
+        args.insert(args.begin(), {"--missions", kSourceMissionCatalogue});
+        return runSimulate(args, out_, err_, false);
+    }
+
+    std::filesystem::path dir_;
+    std::ostringstream out_;
+    std::ostringstream err_;
+};
+
+TEST_F(SimulateCommand, WritesTheSameFilesOnOneThreadAndOnFour) {
+    const std::vector<std::string> common{"--levels", "1-2", "--runs",  "3",
+                                          "--seed",   "11",  "--limit", "30"};
+    auto run = [&](const std::string& jobs, const std::filesystem::path& out) {
+        std::vector<std::string> args = common;
+        args.insert(args.end(), {"--jobs", jobs, "--out", out.string()});
+        EXPECT_EQ(simulate(args), 0) << err_.str();
+        EXPECT_NE(out_.str().find("runs/s per core"), std::string::npos) << out_.str();
+        return std::pair{slurp(out / "levels.csv"), slurp(out / "levels.svg")};
+    };
+    const auto one = run("1", dir_ / "one");
+    const auto four = run("4", dir_ / "four");
+    EXPECT_EQ(one.first, four.first);
+    EXPECT_EQ(one.second, four.second);
+
+    std::istringstream csv(one.first);
+    std::string line;
+    std::getline(csv, line);
+    EXPECT_EQ(line,
+              "level,kind,runs,wins,win_rate,bounces_mean,bounces_sd,seconds_mean,seconds_sd,"
+              "top_loss");
+    for (const char* level : {"1,Collect Berries,3,", "2,Collect Berries,3,"}) {
+        ASSERT_TRUE(std::getline(csv, line));
+        EXPECT_EQ(line.rfind(level, 0), 0u) << line;
+    }
+    EXPECT_FALSE(std::getline(csv, line)) << "one line per level";
+    EXPECT_EQ(one.second.rfind("<svg", 0), 0u);
+    EXPECT_NE(one.second.find("Win rate"), std::string::npos);
+}
+
+struct BadSimulate {
+    std::vector<std::string> args;
+    std::string mentions;
+};
+
+class SimulateErrors : public SimulateCommand, public testing::WithParamInterface<BadSimulate> {};
+
+TEST_P(SimulateErrors, AreRefusedWithTheReasonAndNothingIsWritten) {
+    std::vector<std::string> args = GetParam().args;
+    if (std::find(args.begin(), args.end(), "--out") == args.end() &&
+        GetParam().mentions.find("--out") == std::string::npos) {
+        args.insert(args.begin(), {"--out", dir_.string()});
+    }
+    EXPECT_EQ(simulate(args), 2);
+    EXPECT_NE(err_.str().find(GetParam().mentions), std::string::npos) << err_.str();
+    EXPECT_NE(err_.str().find("Usage: tumblewick simulate"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir_));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SimulateErrors,
+    testing::Values(BadSimulate{{"--levels", "0-5"}, "--levels takes a level or a range"},
+                    BadSimulate{{"--levels", "5-3"}, "not '5-3'"},
+                    BadSimulate{{"--levels", "1-101"}, "not '1-101'"},
+                    BadSimulate{{"--levels", "1-"}, "not '1-'"},
+                    BadSimulate{{"--runs", "0"}, "--runs takes a number of runs"},
+                    BadSimulate{{"--runs", "2.5"}, "not '2.5'"},
+                    BadSimulate{{"--skill", "1.5"}, "--skill takes a skill from 0 to 1"},
+                    BadSimulate{{"--skill", "-0.1"}, "not '-0.1'"},
+                    BadSimulate{{"--jobs", "0"}, "--jobs takes a number of threads"},
+                    BadSimulate{{"--seed", "x"}, "--seed takes a whole number"},
+                    BadSimulate{{"--limit", "0"}, "--limit takes a number of seconds"},
+                    BadSimulate{{"--runs", "3", "--runs", "3"}, "--runs given twice"},
+                    BadSimulate{{"--fast", "1"}, "unknown option '--fast'"},
+                    BadSimulate{{"--runs"}, "--runs needs a value"},
+                    BadSimulate{{"--levels", "1"}, "--out DIR is needed"},
+                    BadSimulate{{"--out", "--runs"}, "--out needs a path"}));
+
+}  // namespace
+}  // namespace tw
