@@ -1,5 +1,7 @@
 #include "app/Autopilot.h"
 
+#include "app/PlayOnButtons.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -16,11 +18,8 @@ namespace tw {
 
 namespace {
 
-// The buttons it presses when they are up and answer: endless play from the menu, play a
-// mission's briefing and an introduction page, go on to the next level, play again.
-constexpr const char* kPressable[] = {
-    "Endless_Button", "InGame_Play_Button", "Tap_To_Play_1", "Tap_To_Play_2",       "Tap_To_Play_3",
-    "Tap_To_Play_4",  "Tap_To_Play_5",      "Tap_To_Play_6", "Mission_Next_Button", "Retry_Button"};
+// Besides the buttons that play on, endless play from the menu.
+constexpr const char* kMenuEntry = "Endless_Button";
 
 bool shown(const GameObject* o) {
     return o != nullptr && o->activeInHierarchy();
@@ -38,12 +37,16 @@ void Autopilot::look(Scene& scene) {
     }
     view_.signals = {scene.findAny("AttackSignal1"), scene.findAny("AttackSignal2")};
     view_.owls = {scene.findAny("Owl1"), scene.findAny("Owl2")};
-    for (const char* name : kPressable) {
+    auto take = [&](const char* name) {
         if (GameObject* o = scene.findAny(name)) {
             if (UiButton* b = o->getComponent<UiButton>()) {
                 view_.toPress.push_back(b);
             }
         }
+    };
+    take(kMenuEntry);
+    for (const char* name : kPlayOnButtons) {
+        take(name);
     }
 }
 

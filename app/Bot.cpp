@@ -1,5 +1,7 @@
 #include "app/Bot.h"
 
+#include "app/PlayOnButtons.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -16,12 +18,8 @@ namespace tw {
 
 namespace {
 
-// The buttons it presses when they are up and drawn bright: play a briefing and an
-// introduction page, go on to the next level, play again; endless play from the menu.
-constexpr const char* kPressable[] = {
-    "InGame_Play_Button", "Tap_To_Play_1",          "Tap_To_Play_2", "Tap_To_Play_3",
-    "Tap_To_Play_4",      "Tap_To_Play_5",          "Tap_To_Play_6", "Mission_Next_Button",
-    "Retry_Button",       "Into_Tap_To_Play_Button"};
+// Besides the buttons that play on, the menu's entry into the current level.
+constexpr const char* kMenuEntry = "Into_Tap_To_Play_Button";
 
 bool shown(const GameObject* o) {
     return o != nullptr && o->activeInHierarchy();
@@ -86,13 +84,17 @@ void BotEyes::find(Scene& scene) {
     owls_ = {scene.findAny("Owl1"), scene.findAny("Owl2")};
     timerObject_ = scene.findAny("Timer_Seconds_Text");
     timer_ = timerObject_ != nullptr ? timerObject_->getComponent<TextLabel>() : nullptr;
-    for (const char* name : kPressable) {
+    auto take = [&](const char* name) {
         if (const GameObject* o = scene.findAny(name)) {
             if (const UiButton* b = o->getComponent<UiButton>()) {
                 buttons_.push_back(b);
             }
         }
+    };
+    for (const char* name : kPlayOnButtons) {
+        take(name);
     }
+    take(kMenuEntry);
 }
 
 BotSight BotEyes::look(Engine& engine) {

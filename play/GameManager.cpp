@@ -31,14 +31,6 @@ namespace {
 constexpr std::int32_t kOwl1DefaultArrival = 20;
 constexpr std::int32_t kOwl2DefaultArrival = 26;
 constexpr float kCameraZ = -10.0f;
-
-// The level shown for a stored mission index is one past it. The store holds any 32-bit
-// value, so the sum is taken in 64 bits and held at the largest level: every index past the
-// catalogue still names a level beyond 100, as it should.
-std::int32_t shownLevel(std::int32_t storedIndex) {
-    const std::int64_t level = std::int64_t(storedIndex) + 1;
-    return std::int32_t(std::min<std::int64_t>(level, std::numeric_limits<std::int32_t>::max()));
-}
 }  // namespace
 
 void GameManager::onLoad() {
@@ -169,7 +161,7 @@ void GameManager::onFrameTick(float /*dt*/) {
     } else if (playerShown) {
         if (!notification_set) {
             notification_manager->Set_Mission_Failed_Notification(
-                shownLevel(scene().store().read(keys::kCurrentLevel)));
+                plusOneHeld(scene().store().read(keys::kCurrentLevel)));
             notification_set = true;
         }
         Mission_Goal_Checker();
@@ -237,10 +229,7 @@ void GameManager::Mission_Goal_Checker() {
     traceMission(true);
     current_mission_completed = true;
     SettingsStore& store = scene().store();
-    // The stored level is not trusted: at the top of the range it stays where it is.
-    const std::int32_t level = store.read(keys::kCurrentLevel);
-    store.write(keys::kCurrentLevel,
-                level == std::numeric_limits<std::int32_t>::max() ? level : level + 1);
+    store.write(keys::kCurrentLevel, plusOneHeld(store.read(keys::kCurrentLevel)));
     startTask(guihandler->Mission_Finished_GUI());
 }
 

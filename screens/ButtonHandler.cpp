@@ -187,10 +187,7 @@ void ButtonHandler::Mission_Next_Button() {
 
 void ButtonHandler::replayButton() {
     SettingsStore& store = scene().store();
-    // The stored value is not trusted: at the top of the range the counter stays there rather
-    // than wrapping to a negative number.
-    const std::int32_t counter = store.read(keys::kForcedAdCounter);
-    store.write(keys::kForcedAdCounter, counter == INT32_MAX ? counter : counter + 1);
+    store.write(keys::kForcedAdCounter, plusOneHeld(store.read(keys::kForcedAdCounter)));
     scene().loadScene(kGameSceneName);
 }
 

@@ -51,9 +51,7 @@ void Ad_Manager::onLoad() {
 }
 
 void Ad_Manager::onStart() {
-    const std::int32_t stored = scene().store().read(keys::kCurrentLevel);
-    // Shown level = stored + 1; an untrusted stored value cannot overflow here.
-    current_level = stored == INT32_MAX ? stored : stored + 1;
+    current_level = plusOneHeld(scene().store().read(keys::kCurrentLevel));
     ads_->initialize(AdUnitId_Banner[0]);
     ads_->prepareBannerAdUnits({AdUnitId_Banner.begin(), AdUnitId_Banner.end()});
     ads_->prepareInterstitialAdUnits({AdUnitID_Interstitial.begin(), AdUnitID_Interstitial.end()});
