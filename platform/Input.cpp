@@ -98,10 +98,10 @@ void Input::handle(const InputEvent& event) {
             quit_ = true;
             return;
         case Kind::FocusLost:
-            focusLost_ = true;
+            loseFocus();
             return;
         case Kind::FocusGained:
-            focusGained_ = true;
+            gainFocus();
             return;
         case Kind::PointerDown: {
             if (findHeld(0, event.finger) != nullptr) {

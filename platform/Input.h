@@ -61,8 +61,16 @@ public:
     void pressConfirm() { confirmPressed_ = true; }
     // The window lost the player's attention (minimised, hidden, another window in front) or
     // got it back in this frame.
-    void loseFocus() { focusLost_ = true; }
-    void gainFocus() { focusGained_ = true; }
+    // The last change of a frame wins: a window being mapped reports shown, hidden and shown
+    // again at once, which is no reason to pause.
+    void loseFocus() {
+        focusLost_ = true;
+        focusGained_ = false;
+    }
+    void gainFocus() {
+        focusGained_ = true;
+        focusLost_ = false;
+    }
     bool focusLost() const { return focusLost_; }
     bool focusGained() const { return focusGained_; }
 

@@ -387,3 +387,29 @@ TEST(InputScriptFeed, TimedTouchesArriveInTheFirstFrameAtOrAfterTheirGameTime) {
 
 }  // namespace
 }  // namespace tw
+
+namespace tw {
+namespace {
+
+// A window being mapped says shown, hidden and shown again in one go: the last word of the
+// frame is what counts, so the game does not pause for it.
+TEST(InputFocus, TheLastChangeOfAFrameWins) {
+    Input input(540, 960);
+    const std::pair<std::vector<InputEvent::Kind>, bool> cases[] = {
+        {{InputEvent::Kind::FocusLost}, true},
+        {{InputEvent::Kind::FocusGained, InputEvent::Kind::FocusLost}, true},
+        {{InputEvent::Kind::FocusLost, InputEvent::Kind::FocusGained}, false},
+    };
+    for (const auto& [events, lost] : cases) {
+        input.beginFrame();
+        for (const auto kind : events) {
+            input.handle(InputEvent{.kind = kind});
+        }
+        input.endEvents();
+        EXPECT_EQ(input.focusLost(), lost);
+        EXPECT_EQ(input.focusGained(), !lost);
+    }
+}
+
+}  // namespace
+}  // namespace tw
