@@ -230,21 +230,32 @@ std::optional<BotTouch> BotBrain::steer(const BotSight& seen, long long nowFrame
     if (!expectedLane_ || seen.frame > lastTapFrame_ + kLaneMoveFrames) {
         expectedLane_ = seen.birdLane;
     }
-    // A new row is read once: each brick may be misread, and it may take a moment longer.
+    // A brick is read when its face changes; a misreading lasts until the next look at it.
     if (seen.faces != seenFaces_) {
-        seenFaces_ = seen.faces;
-        believedFaces_ = seen.faces;
         std::uniform_real_distribution<double> chance(0.0, 1.0);
         const double misread = 0.3 * (1.0 - skill_);
-        for (BotSight::Face& face : believedFaces_) {
-            if (face != BotSight::Face::None && chance(random_) < misread) {
-                face =
-                    face == BotSight::Face::Solid ? BotSight::Face::Water : BotSight::Face::Solid;
+        for (std::size_t lane = 0; lane < seen.faces.size(); ++lane) {
+            if (seen.faces[lane] == seenFaces_[lane]) {
+                continue;
+            }
+            misreadUntil_[lane] = -1;
+            if (seen.faces[lane] != BotSight::Face::None && chance(random_) < misread) {
+                misreadUntil_[lane] =
+                    seen.frame + std::uniform_int_distribution<int>(
+                                     kLookAgainFrames / 2, kLookAgainFrames * 3 / 2)(random_);
             }
         }
+        seenFaces_ = seen.faces;
         if (chance(random_) < 0.5 * (1.0 - skill_)) {
             hesitate_ = std::uniform_int_distribution<int>(4, 16)(random_);
         }
+    }
+    for (std::size_t lane = 0; lane < seen.faces.size(); ++lane) {
+        const BotSight::Face face = seen.faces[lane];
+        const bool misread = face != BotSight::Face::None && seen.frame < misreadUntil_[lane];
+        believedFaces_[lane] = !misread                        ? face
+                               : face == BotSight::Face::Solid ? BotSight::Face::Water
+                                                               : BotSight::Face::Solid;
     }
     if (hesitate_ > 0) {
         --hesitate_;

@@ -88,6 +88,7 @@ public:
     static constexpr int kPressFrames = 20;         // to see a button that has just come up
     static constexpr int kTapGapFrames = 5;         // a finger taps about twelve times a second
     static constexpr int kLaneMoveFrames = 5;       // a lane change, as drawn
+    static constexpr int kLookAgainFrames = 20;     // how long a misread brick stays misread
 
     BotBrain(std::uint64_t seed, double skill);
 
@@ -106,10 +107,11 @@ private:
     double skill_;
     int delay_;
     std::deque<BotSight> memory_;  // the latest sights, oldest first
-    // What it makes of the row it saw last: read once per new row, misreadings included.
+    // What it makes of the row it saw last, misreadings included.
     std::array<BotSight::Face, 9> seenFaces_{};
     std::array<BotSight::Face, 9> believedFaces_{};
-    int hesitate_ = 0;  // frames it still waits before acting on a new row
+    std::array<long long, 9> misreadUntil_{};  // the sight frame each lane's misreading ends
+    int hesitate_ = 0;                         // frames it still waits before acting on a new row
     std::optional<int> expectedLane_;
     long long lastTapFrame_ = -1000;
     std::optional<Vec2> holding_;  // a press down last frame, lifted this one

@@ -107,6 +107,22 @@ TEST(BotBrain, TapsTowardsTheSolidBrickOnlyAfterItsReactionDelay) {
     EXPECT_EQ(brain.taps(), 1);
 }
 
+// A misread brick is a moment's mistake: it is looked at again well before the landing, so
+// even the clumsiest bot over water with one solid brick beside it always moves in time.
+TEST(BotBrain, LooksAgainAtAMisreadBrickBeforeTheLanding) {
+    constexpr long long kBounceFrames = 64;  // one bounce, from take-off to landing
+    for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+        BotBrain brain(seed, 0.0);
+        long long tappedAt = -1;
+        for (long long frame = 0; frame < kBounceFrames && tappedAt < 0; ++frame) {
+            if (!brain.decide(rowWithSolidAt(frame, 3), 540, 960).empty()) {
+                tappedAt = frame;
+            }
+        }
+        EXPECT_GE(tappedAt, 0) << "seed " << seed << " stayed over the water";
+    }
+}
+
 TEST(BotBrain, PressesAButtonOnceItHasSeenItAWhileAndLiftsTheFinger) {
     BotBrain brain(1, 0.5);
     BotSight s;
