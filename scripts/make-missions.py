@@ -28,7 +28,19 @@ CYCLE = [COLLECT, TIMED, SURVIVE, LETTERS, MAGNET]
 # Words of the letter missions, in the order they come: longer words later.
 WORDS = ["SUN", "SKY", "NEST", "WIND", "BERRY", "CLOUD", "FLOCK", "BRANCH", "FOREST",
          "MEADOW", "FEATHER", "HARVEST", "SUNRISE", "WINDMILL", "BLUEBIRD", "RAINDROP"]
-DECOYS_FROM = 50  # letter missions from this index on also offer letters not in the word
+DECOYS_FROM = 30  # letter missions from this index on also offer letters not in the word
+
+# How long each kind of mission is, tuned with `tumblewick simulate` (README, "Balancing with
+# the simulator") so that the bot at its default skill wins every early level and then less
+# and less, smoothly, down to about a third of its runs at level 100. The values are the length
+# at progress 0, 1/4, 1/2, 3/4 and 1; in between they grow on a log scale. Berries to collect,
+# except seconds to survive. The timed missions give 3 s a berry at level 1, 1.2 s at 100.
+LENGTHS = {
+    COLLECT: [5, 80, 98, 119, 168],
+    MAGNET: [5, 20, 27, 27, 30],
+    TIMED: [5, 75, 104, 119, 150],
+    SURVIVE: [20, 40, 52, 60, 100],
+}
 
 MISSIONS = 100
 ENDLESS_INDEX = 100
@@ -42,6 +54,14 @@ def kind_of(i):
 
 def lerp(a, b, t):
     return int(round(a + (b - a) * t))
+
+
+def along(knots, t):
+    """A length at progress t from its five knots, rising on a log scale between them."""
+    span = t * (len(knots) - 1)
+    k = min(int(span), len(knots) - 2)
+    f = span - k
+    return knots[k] ** (1 - f) * knots[k + 1] ** f
 
 
 def every(first, gap, count):
@@ -125,17 +145,15 @@ def mission(i, word_index):
         "mission_letters_spawn_distance": [],
         "mission_completed": False,
     })
-    if kind == COLLECT:
-        r["mission_berries_to_collect"] = lerp(5, 60, t)
-    elif kind == MAGNET:
-        r["mission_berries_to_collect"] = lerp(5, 30, (i - 21) / 78)
+    if kind in (COLLECT, MAGNET):
+        r["mission_berries_to_collect"] = int(round(along(LENGTHS[kind], t)))
     elif kind == TIMED:
-        target = lerp(5, 40, t)
+        target = int(round(along(LENGTHS[TIMED], t)))
         r["mission_berries_to_collect"] = target
-        # Seconds per berry fall from 4 to 1.6 (kept falling in main()).
-        r["mission_completion_time"] = int(round(target * (4.0 - 2.4 * t)))
+        # Seconds per berry fall from 3 to 1.2 (kept falling in main()).
+        r["mission_completion_time"] = int(round(target * (3.0 - 1.8 * t)))
     elif kind == SURVIVE:
-        r["mission_completion_time"] = lerp(20, 120, (i - 4) / 95) // 5 * 5
+        r["mission_completion_time"] = int(round(along(LENGTHS[SURVIVE], t)))
     elif kind == LETTERS:
         r["mission_completion_word"] = WORDS[word_index]
         r["mission_completion_only_true_alphabets"] = i < DECOYS_FROM
