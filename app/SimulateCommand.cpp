@@ -478,8 +478,8 @@ int runSimulate(const std::vector<std::string>& args, std::ostream& out, std::os
         std::min<unsigned>(o.jobs, std::max(1U, std::thread::hardware_concurrency()));
     const double perSecond = double(total) / std::max(wall, 1e-9);
     out << "simulate: " << total << " runs of " << levels.size() << " levels in " << fixed(wall, 1)
-        << " s on " << o.jobs << " threads: " << fixed(perSecond, 1) << " runs/s, "
-        << fixed(perSecond / double(cores), 2) << " runs/s per core; wrote "
+        << " s on " << o.jobs << (o.jobs == 1 ? " thread: " : " threads: ") << fixed(perSecond, 1)
+        << " runs/s, " << fixed(perSecond / double(cores), 2) << " runs/s per core; wrote "
         << (o.out / "levels.csv").string() << " and " << (o.out / "levels.svg").string() << "\n";
     return 0;
 }
