@@ -65,8 +65,9 @@ AssetSearch findAssets(const std::optional<std::filesystem::path>& named) {
     std::vector<std::filesystem::path> candidates;
     if (!exe.empty()) {
         candidates = {exe / "assets", exe / "../share/tumblewick/assets"};
-        std::error_code ec;
-        if (std::filesystem::equivalent(exe, TW_BUILD_DIR, ec)) {
+        // Compared by name, so that an installed game does not even look at the build tree.
+        if ((exe / "").lexically_normal() ==
+            (std::filesystem::path(TW_BUILD_DIR) / "").lexically_normal()) {
             candidates.emplace_back(TW_SOURCE_ASSETS_DIR);
         }
     }
