@@ -17,10 +17,9 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tumblewick)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "casual one-finger bouncing game for a portrait screen")
-set(CPACK_PACKAGE_DESCRIPTION
-  "A round little bird bounces on a row of sky bricks in nine lanes; tap the left or right half "
-  "of the screen to move it one lane. Collect berries, take power-ups, dodge the owls, and "
-  "play a hundred missions or the endless mode.")
+set(CPACK_PACKAGE_DESCRIPTION "A round little bird bounces on a row of sky bricks in nine \
+lanes; tap the left or right half of the screen to move it one lane. Collect berries, take \
+power-ups, dodge the owls, and play a hundred missions or the endless mode.")
 set(CPACK_PACKAGE_CONTACT "Tumblewick developers <tumblewick@localhost>")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
