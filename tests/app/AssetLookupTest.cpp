@@ -148,5 +148,34 @@ TEST_F(AssetLookup, AnAssetsFolderWithoutSpritesIsRefused) {
     }
 }
 
+// A run recorded with --assets names that folder's catalogue in its recording, so that its
+// replay plays the same missions wherever the replay's art comes from.
+TEST_F(AssetLookup, ARecordingKeepsTheCatalogueOfItsAssetsFolder) {
+    const fs::path recorded = artFolder(dir_ / "recorded");
+    fs::copy_file(fs::path(TW_SOURCE_ASSETS_DIR) / "Missions.json", recorded / "Missions.json",
+                  fs::copy_options::overwrite_existing);
+    const fs::path other = artFolder(dir_ / "other");  // its catalogue cannot be read
+    const fs::path recording = dir_ / "run.txt";
+    const std::string traced = " --headless --trace " + (dir_ / "trace.jsonl").string();
+    ASSERT_EQ(run("", "--level 2 --seed 4 --autoplay --frames 600 --assets " + recorded.string() +
+                          " --record " + recording.string() + traced),
+              0)
+        << err_;
+    const auto read = [](const fs::path& file) {
+        std::ifstream in(file);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    const std::string first = read(dir_ / "trace.jsonl");
+    EXPECT_NE(read(recording).find("\nmissions " + (recorded / "Missions.json").string() + "\n"),
+              std::string::npos);
+
+    ASSERT_EQ(run("", "--replay " + recording.string() + " --assets " + other.string() + traced), 0)
+        << err_;
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(read(dir_ / "trace.jsonl"), first);
+}
+
 }  // namespace
 }  // namespace tw
