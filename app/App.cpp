@@ -8,10 +8,12 @@
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "missions/Mission_Data_Manager.h"
 #include "missions/StoredKeys.h"
@@ -36,26 +38,49 @@ constexpr float kLongestFrame = 0.25f;  // a stalled window must not fast-forwar
 constexpr int kTraceIncomplete =
     3;  // the run went on, but its trace or recording could not be written
 
-// Where the art is, and where it was looked for (for the message when it is not there).
+// Where the art is, where it was looked for and how to name another folder (for the message
+// when it is not there).
 struct AssetSearch {
     std::filesystem::path dir;
     std::string searched;
+    std::string hint;
 };
 
-AssetSearch findAssets() {
+// --assets, then TUMBLEWICK_ASSETS, then next to the executable (a portable unpack, then an
+// installed layout), then the install prefix the build was configured for. The source tree
+// is looked in only by a binary running from the build tree it was built in, so an installed
+// or copied game never reads a file from where it was built.
+AssetSearch findAssets(const std::optional<std::filesystem::path>& named) {
+    if (named) {
+        return {*named, "the folder --assets names, " + named->string(),
+                "name the folder that holds sprites/ with --assets"};
+    }
+    const std::string hint =
+        "set TUMBLEWICK_ASSETS or --assets to the folder that holds sprites/, or run with "
+        "--headless, which needs no art";
     if (const char* env = std::getenv("TUMBLEWICK_ASSETS"); env != nullptr && *env != '\0') {
-        return {env, std::string("the folder TUMBLEWICK_ASSETS names, ") + env};
+        return {env, std::string("the folder TUMBLEWICK_ASSETS names, ") + env, hint};
     }
     const std::filesystem::path exe = executableDir();
-    std::string searched;
-    for (const auto& candidate : {exe / "assets", exe / "../share/tumblewick/assets"}) {
-        std::error_code ec;
-        if (!exe.empty() && std::filesystem::is_directory(candidate / "sprites", ec)) {
-            return {candidate, candidate.string()};
+    std::vector<std::filesystem::path> candidates;
+    if (!exe.empty()) {
+        candidates = {exe / "assets", exe / "../share/tumblewick/assets"};
+        // Compared by name, so that an installed game does not even look at the build tree.
+        if ((exe / "").lexically_normal() ==
+            (std::filesystem::path(TW_BUILD_DIR) / "").lexically_normal()) {
+            candidates.emplace_back(TW_SOURCE_ASSETS_DIR);
         }
-        searched += candidate.string() + ", ";
     }
-    return {TW_SOURCE_ASSETS_DIR, searched + TW_SOURCE_ASSETS_DIR};
+    candidates.emplace_back(TW_INSTALLED_ASSETS_DIR);
+    std::string searched;
+    for (const auto& candidate : candidates) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(candidate / "sprites", ec)) {
+            return {candidate, candidate.string(), hint};
+        }
+        searched += (searched.empty() ? "" : ", ") + candidate.string();
+    }
+    return {candidates.back(), searched, hint};
 }
 
 // A catalogue named on the command line, or the one a chosen level is read from, is checked
@@ -137,8 +162,8 @@ void registerGameScenes(Engine& engine, GameSceneOptions options) {
     });
 }
 
-std::filesystem::path shippedMissionCatalogue() {
-    return findAssets().dir / "Missions.json";
+std::filesystem::path shippedMissionCatalogue(const std::optional<std::filesystem::path>& assets) {
+    return findAssets(assets).dir / "Missions.json";
 }
 
 void startGame(Engine& engine) {
@@ -156,7 +181,7 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag) {
         case CommandLine::Command::Notifications:
             return runNotificationsCommand(cl, out, diag);
         case CommandLine::Command::NotifyDue:
-            return runNotifyDueCommand(cl, findAssets().dir, out, diag);
+            return runNotifyDueCommand(cl, findAssets(cl.assetsDir).dir, out, diag);
         case CommandLine::Command::Play:
             break;
     }
@@ -182,9 +207,20 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag) {
             return 2;
         }
     }
+    const AssetSearch assets = findAssets(cl.assetsDir);
+    // Checked before a window opens, where without its art the game would only show boxes,
+    // and for a folder named on purpose even headless, where a typo there would otherwise
+    // only show up as a missing catalogue.
+    if (!cl.headless || cl.assetsDir) {
+        if (const std::string missing = SdlWindow::missingAssets(assets.dir); !missing.empty()) {
+            diag << "tumblewick: the game's art is missing: " << missing << " (searched "
+                 << assets.searched << "); " << assets.hint << "\n";
+            return 2;
+        }
+    }
     GameSceneOptions sceneOptions;
     // The missions are needed headless too, unlike the art: they come from the same folder.
-    sceneOptions.missions = run.missionsFile ? *run.missionsFile : shippedMissionCatalogue();
+    sceneOptions.missions = run.missionsFile ? *run.missionsFile : assets.dir / "Missions.json";
     if (!checkCatalogue(run, sceneOptions.missions, diag)) {
         return 2;
     }
@@ -215,15 +251,6 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag) {
     std::unique_ptr<AudioOut> audio;
     std::unique_ptr<SdlWindow> window;
     if (!cl.headless) {
-        // Checked before a window opens: without its art the game would only show boxes.
-        const AssetSearch assets = findAssets();
-        if (const std::string missing = SdlWindow::missingAssets(assets.dir); !missing.empty()) {
-            diag << "tumblewick: the game's art is missing: " << missing << " (searched "
-                 << assets.searched
-                 << "); set TUMBLEWICK_ASSETS to the folder that holds sprites/, or run with "
-                    "--headless, which needs no art\n";
-            return 2;
-        }
         window = std::make_unique<SdlWindow>("Tumblewick", Engine::kScreenWidth,
                                              Engine::kScreenHeight, assets.dir, diag);
         if (window->status() == SdlWindow::Status::NoDisplay) {
@@ -253,7 +280,9 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag) {
                    .clockSimulated = cl.headless,
                    .level = run.level,
                    .ads = adsText(run.ads ? *run.ads : AdSettings{}),
-                   .missions = run.missionsFile ? run.missionsFile->string() : std::string()};
+                   .missions = run.missionsFile ? run.missionsFile->string()
+                               : cl.assetsDir   ? sceneOptions.missions.string()
+                                                : std::string()};
     // 2026-01-01 00:00 UTC: every headless run starts on the same day and hour.
     Time::WallClock::time_point clockStart = Time::WallClock::from_time_t(1767225600);
     start.firstNotificationId = engine.notifications().nextId();

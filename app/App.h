@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 
 #include "app/CommandLine.h"
 #include "scenes/GameScene.h"
@@ -14,8 +15,10 @@ class Engine;
 void registerGameScenes(Engine& engine, GameSceneOptions options = {});
 void startGame(Engine& engine);
 
-// The mission catalogue next to the game's art (or in the source tree).
-std::filesystem::path shippedMissionCatalogue();
+// The mission catalogue next to the game's art: in `assets` if given, else where the game
+// looks for its art.
+std::filesystem::path shippedMissionCatalogue(
+    const std::optional<std::filesystem::path>& assets = std::nullopt);
 
 // Runs the game as the command line asks; returns the process exit code.
 int runApp(const CommandLine& commandLine, std::ostream& out, std::ostream& diag);

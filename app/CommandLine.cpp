@@ -20,7 +20,8 @@ constexpr const char* kOptions[] = {"--headless", "--autoplay",
                                     "--ads",      "--level",
                                     "--missions", "--opened-from-notification",
                                     "--record",   "--replay",
-                                    "--bot",      "--skill"};
+                                    "--bot",      "--skill",
+                                    "--assets"};
 
 struct CommandName {
     const char* word;
@@ -150,6 +151,8 @@ const char* usageText() {
            "  --level N         play mission level N (1 to 100) at once; --level endless plays\n"
            "                    endless mode (stores the level, as winning would)\n"
            "  --missions FILE   read the missions from FILE instead of the shipped catalogue\n"
+           "  --assets DIR      read the art (DIR/sprites) and the shipped catalogue\n"
+           "                    (DIR/Missions.json) from DIR instead of the installed ones\n"
            "  --opened-from-notification ID\n"
            "                    started by a click on notification ID (notify-due does this)\n"
            "  --record FILE     write the run to FILE so that --replay plays it again exactly\n"
@@ -318,6 +321,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                          : option == "--missions" ? cl.missionsFile
                          : option == "--record"   ? cl.recordFile
                          : option == "--replay"   ? cl.replayFile
+                         : option == "--assets"   ? cl.assetsDir
                                                   : cl.screenshotFile;
             slot = *v;
         }

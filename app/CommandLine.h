@@ -31,6 +31,7 @@ struct CommandLine {
     std::optional<AdSettings> ads;
     std::optional<std::int32_t> level;  // as stored: level N is N - 1; endless play is 100
     std::optional<std::filesystem::path> missionsFile;
+    std::optional<std::filesystem::path> assetsDir;      // the art and the shipped catalogue
     std::optional<std::int32_t> openedFromNotification;  // the notification that started us
     // `events`:
     bool json = false;

@@ -11,6 +11,8 @@ TW_PACKAGES=(
   xvfb xauth  # a virtual display for the windowed test run
   libnotify-dev  # desktop notifications (notify-due)
   dunst dbus-x11  # a small notification daemon and dbus-launch, for trying notify-due
+  file dpkg-dev desktop-file-utils strace dbus-daemon  # the .deb: CPack's library scan, menu entry
+                                                        # check, file-access proof, a session bus
 )
 
 tw_missing_packages() {

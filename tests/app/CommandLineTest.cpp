@@ -17,11 +17,12 @@ namespace {
 
 TEST(CommandLine, ReadsEveryOption) {
     std::string error;
-    const auto cl =
-        parseCommandLine({"--seed", "42", "--data-dir", "/tmp/d", "--frames", "10", "--seconds",
-                          "2.5", "--input", "in.txt", "--trace", "t.jsonl", "--screenshot", "s.png",
-                          "--autoplay", "--level", "7", "--missions", "m.json"},
-                         error);
+    const auto cl = parseCommandLine(
+        {"--seed",       "42",       "--data-dir", "/tmp/d",  "--frames", "10",
+         "--seconds",    "2.5",      "--input",    "in.txt",  "--trace",  "t.jsonl",
+         "--screenshot", "s.png",    "--autoplay", "--level", "7",        "--missions",
+         "m.json",       "--assets", "art"},
+        error);
     ASSERT_TRUE(cl) << error;
     EXPECT_FALSE(cl->headless);
     EXPECT_TRUE(cl->autoplay);
@@ -34,6 +35,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(cl->screenshotFile, std::filesystem::path("s.png"));
     EXPECT_EQ(cl->level, 6) << "stored as the 0-based index";
     EXPECT_EQ(cl->missionsFile, std::filesystem::path("m.json"));
+    EXPECT_EQ(cl->assetsDir, std::filesystem::path("art"));
 
     // The first and last missions, and endless play stored as every mission won.
     for (const auto& [given, stored] : {std::pair{"1", 0}, {"100", 99}, {"endless", 100}}) {
@@ -54,9 +56,11 @@ TEST(CommandLine, ReadsEveryOption) {
     ASSERT_TRUE(headless) << error;
     EXPECT_TRUE(headless->headless);
 
-    // A replay still takes what does not change the run: where it is shown, traced, stopped.
-    const auto replay = parseCommandLine(
-        {"--replay", "r.txt", "--headless", "--trace", "t.jsonl", "--frames", "9"}, error);
+    // A replay still takes what does not change the run: where it is shown, traced, stopped,
+    // and where its art comes from.
+    const auto replay = parseCommandLine({"--replay", "r.txt", "--headless", "--trace", "t.jsonl",
+                                          "--frames", "9", "--assets", "art"},
+                                         error);
     ASSERT_TRUE(replay) << error;
     EXPECT_EQ(replay->replayFile, std::filesystem::path("r.txt"));
     const auto record = parseCommandLine({"--record", "r.txt", "--seed", "4"}, error);
@@ -126,6 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{{"--bot", "--input", "i.txt"}, "cannot go with --input"},
         BadArgs{{"--replay", "r.txt", "--bot"}, "cannot go with --bot"},
         BadArgs{{"--missions", "--level"}, "--missions needs a path, not the option"},
+        BadArgs{{"--assets", "--headless"}, "--assets needs a path, not the option"},
+        BadArgs{{"--assets"}, "--assets needs a value"},
+        BadArgs{{"--assets", ""}, "--assets needs a path"},
         // A path option followed by another option forgot its path.
         BadArgs{{"--trace", "--headless"}, "--trace needs a path, not the option"},
         // What is echoed back is short and escaped.
@@ -157,7 +164,7 @@ TEST(CommandLine, EveryOptionIsRefusedTheSecondTime) {
         {"--headless"},    {"--autoplay"},        {"--help"},          {"--seed", "1"},
         {"--frames", "1"}, {"--seconds", "1"},    {"--data-dir", "d"}, {"--input", "i"},
         {"--trace", "t"},  {"--screenshot", "s"}, {"--level", "1"},    {"--missions", "m"},
-        {"--bot"}};
+        {"--bot"},         {"--assets", "a"}};
     for (const auto& option : options) {
         SCOPED_TRACE(option.front());
         std::string error;
