@@ -89,12 +89,18 @@ class Checker:
         self.events_digest = 0.0
         self.pending = {}  # id -> (text, channel, fire time)
         self.channels = set()
-        self.totals = {"events": 0, "notifications": 0}
+        # How often a kill caught a file with commits still in its WAL, and how often it fell
+        # between a commit and its trace line: the kills that test recovery the hardest.
+        self.totals = {"events": 0, "notifications": 0, "wal": 0, "untraced": 0}
 
     def path(self, name):
         return os.path.join(self.data, name)
 
     def check(self, trace_lines):
+        for name in ("settings.db", "events.db", "notifications.db"):
+            wal = self.path(name + "-wal")
+            if os.path.exists(wal) and os.path.getsize(wal) > 0:
+                self.totals["wal"] += 1
         self.check_settings()
         self.check_events([t for t in trace_lines if t.get("event") == "analytics"])
         self.check_notifications([t for t in trace_lines if t.get("event") == "notification"])
@@ -149,6 +155,7 @@ class Checker:
                     raise Failure(f"event {sequence} is {service} {name} {parameters}, "
                                   f"the trace says {t['service']} {t['name']} {t['parameters']}")
             self.totals["events"] += len(new)
+            self.totals["untraced"] += len(new) - len(traced)
             self.events_count, self.events_digest = db.execute(
                 "SELECT count(*), total(length(service) + length(name) * 7 + "
                 "length(parameters) * 13 + length(local_time) * 17 + sequence) "
@@ -190,6 +197,7 @@ class Checker:
                     and all(expected[i] == held[i] for i in expected))):
             raise Failure(f"the pending notifications are {sorted(held.items())}, "
                           f"the trace says {sorted(expected.items())}")
+        self.totals["untraced"] += held != expected
         if not self.channels <= channels:
             raise Failure(f"channels {sorted(self.channels - channels)} are gone")
         self.channels = channels
@@ -278,7 +286,9 @@ def main():
         return 1
     print(f"kill-test: {args.trials} kills in {time.monotonic() - started:.0f} s, every file "
           f"intact and holding what was committed; {checker.totals['events']} events and "
-          f"{checker.totals['notifications']} reminders traced; final HighScore "
+          f"{checker.totals['notifications']} reminders traced, {checker.totals['wal']} files "
+          f"with commits in their WAL, {checker.totals['untraced']} kills between a commit and "
+          f"its trace line; final HighScore "
           f"{settings['HighScore']}, Current_Level {settings['Current_Level']}")
     return 0
 
