@@ -21,7 +21,8 @@ known from outside the game:
                  follow, committed just before the kill and not traced yet;
   notifications  the pending reminders are exactly those the file held at the start of the
                  trial with the trace's schedules and cancellations applied, save for one
-                 last change committed but not yet traced; the channels never disappear.
+                 last change committed but not yet traced (all withdrawn, the newest withdrawn
+                 or one more scheduled); the channels never disappear.
 """
 
 import argparse
@@ -188,10 +189,11 @@ class Checker:
             held = {row[0]: tuple(row[1:]) for row in db.execute(
                 "SELECT id, text, channel, fire_time FROM notifications WHERE shown = 0")}
             channels = {row[0] for row in db.execute("SELECT id FROM channels")}
-        # The one change that may have been committed after the last line of the trace.
+        # The one change that may have been committed after the last line of the trace: all
+        # pending withdrawn, the newest withdrawn (a won mission's reminder), or one more.
         extra = set(held) - set(expected)
         if not (held == expected or not held
-                or (not extra and len(held) == len(expected) - 1
+                or (set(held) == set(expected) - {max(expected, default=0)}
                     and all(expected[i] == held[i] for i in held))
                 or (len(extra) == 1 and len(held) == len(expected) + 1
                     and all(expected[i] == held[i] for i in expected))):
