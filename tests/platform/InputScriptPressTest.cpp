@@ -10,6 +10,7 @@
 #include "platform/Trace.h"
 #include "screens/ButtonHandler.h"
 #include "tests/support/PlayScenario.h"
+#include "tests/support/ScratchFile.h"
 
 namespace tw {
 namespace {
@@ -39,7 +40,7 @@ TEST(ScriptPresses, LinesReadAndRefused) {
 
 TEST(ScriptPresses, APressActsOnTheNamedButtonAndAMissIsTraced) {
     test::GameHarness game(3);
-    const std::string file = ::testing::TempDir() + "script_press_trace.jsonl";
+    const std::string file = test::scratchFile("script_press_trace.jsonl");
     std::ostringstream diag;
     ASSERT_TRUE(game.engine().trace().open(file, diag));
     std::string error;

@@ -12,6 +12,7 @@
 #include "platform/LocalNotifications.h"
 #include "platform/Time.h"
 #include "platform/Trace.h"
+#include "tests/support/ScratchFile.h"
 
 namespace tw {
 namespace {
@@ -47,7 +48,7 @@ TEST(LocalBrowser, OpensOnlyWebAddressesAndOnlyWithAWindow) {
     Time time;
     Trace trace;
     std::ostringstream diag;
-    const std::string file = ::testing::TempDir() + "browser_trace.jsonl";
+    const std::string file = test::scratchFile("browser_trace.jsonl");
     ASSERT_TRUE(trace.open(file, diag));
     LocalBrowser browser(time, trace);
     EXPECT_FALSE(browser.open("https://example.org/privacy")) << "headless opens nothing";

@@ -13,6 +13,7 @@
 #include "platform/UiImage.h"
 #include "platform/UiPanel.h"
 #include "tests/support/SceneRig.h"
+#include "tests/support/ScratchFile.h"
 
 namespace tw {
 namespace {
@@ -139,7 +140,7 @@ TEST(UiKeys, ConfirmPressesTheDefaultButtonOfTheTopShownPanel) {
 
 TEST(UiTrace, EveryPressIsTracedWithItsHandlerAndObject) {
     UiRig rig;
-    const std::string file = ::testing::TempDir() + "ui_trace.jsonl";
+    const std::string file = test::scratchFile("ui_trace.jsonl");
     ASSERT_TRUE(rig.trace.open(file, rig.diag));
     rig.tap({150, 130});
     std::ifstream in(file);

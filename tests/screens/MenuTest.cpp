@@ -35,6 +35,7 @@
 #include "screens/Settings_Pannel_script.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/SceneRig.h"
+#include "tests/support/ScratchFile.h"
 
 namespace tw {
 namespace {
@@ -326,7 +327,7 @@ TEST(MenuSoundSwitch, TwoPressesGoBackToSound) {
 // Headless, the browser service traces the address and opens nothing: the panel says so.
 TEST(MenuLinks, EachLinkGoesToTheBrowserServiceAndAFailureIsShown) {
     Menu menu;
-    const std::string file = testing::TempDir() + "tw_menu_links.jsonl";
+    const std::string file = test::scratchFile("tw_menu_links.jsonl");
     ASSERT_TRUE(menu.engine().trace().open(file, menu.engine().diag()));
     menu.pastCover();
     ASSERT_TRUE(menu.press("Settings_Button"));
