@@ -11,6 +11,7 @@ TW_PACKAGES=(
   xvfb xauth  # a virtual display for the windowed test run
   libnotify-dev  # desktop notifications (notify-due)
   dunst dbus-x11  # a small notification daemon and dbus-launch, for trying notify-due
+  python3  # the catalogue generator and the kill, soak, random-input and balance scripts
   file dpkg-dev desktop-file-utils strace dbus-daemon  # the .deb: CPack's library scan, menu entry
                                                         # check, file-access proof, a session bus
 )
