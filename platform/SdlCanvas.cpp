@@ -45,6 +45,17 @@ void chooseBlend(const CachedTexture& art, std::uint8_t alpha, bool upright) {
     SDL_SetTextureBlendMode(art.texture.get(), cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
+// The software renderer turns or mirrors through a scratch surface per copy; a plain copy
+// goes straight to the frame, so only art that is turned or mirrored takes the long way.
+void copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& dst, double angle,
+          SDL_RendererFlip flip) {
+    if (angle == 0.0 && flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(renderer, texture, nullptr, &dst);
+    } else {
+        SDL_RenderCopyExF(renderer, texture, nullptr, &dst, angle, nullptr, flip);
+    }
+}
+
 }  // namespace
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, int logicalWidth, int logicalHeight,
@@ -133,8 +144,8 @@ void SdlCanvas::sprite(const Camera2D& camera, const SpriteDraw& draw) {
     }
     SDL_SetTextureAlphaMod(texture, alpha);
     // World rotation is counter-clockwise; SDL's angle turns clockwise on screen.
-    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -static_cast<double>(draw.rotationDeg),
-                      nullptr, static_cast<SDL_RendererFlip>(flip));
+    copy(renderer_, texture, dst, -static_cast<double>(draw.rotationDeg),
+         static_cast<SDL_RendererFlip>(flip));
 }
 
 void SdlCanvas::strip(const SpriteDraw& draw, float centerX, float centerY, float width,
@@ -162,7 +173,7 @@ void SdlCanvas::strip(const SpriteDraw& draw, float centerX, float centerY, floa
         if (texture == nullptr) {
             drawMissing(renderer_, dst);
         } else {
-            SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, 0.0, nullptr, flip);
+            copy(renderer_, texture, dst, 0.0, flip);
         }
     }
 }
