@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,36 +83,14 @@ void trimIfFull(const fs::path& dir) {
     }
 }
 
-}  // namespace
-
-RasterCache::RasterCache(fs::path dir) : dir_(std::move(dir)) {}
-
-std::uint64_t RasterCache::key(std::string_view svg, int width, int height) const {
-    // Another SDL_image may rasterise the same art differently.
-    const SDL_version* image = IMG_Linked_Version();
-    std::uint64_t hash = fnv(svg.data(), svg.size());
-    hash = fnvNumber(hash, width);
-    hash = fnvNumber(hash, height);
-    hash = fnvNumber(hash,
-                     image != nullptr ? image->major << 16 | image->minor << 8 | image->patch : 0);
-    return hash;
-}
-
-fs::path RasterCache::fileFor(std::string_view svg, int width, int height) const {
-    if (dir_.empty()) {
-        return {};
-    }
-    return dir_ / (hex(key(svg, width, height)) + ".raster");
-}
-
-SurfacePtr RasterCache::load(std::string_view svg, int width, int height) const {
-    if (dir_.empty()) {
-        return nullptr;
-    }
-    std::ifstream in(fileFor(svg, width, height), std::ios::binary);
+// One file read back whole: its header names the key (`expected`, when given, must match)
+// and the size, its pixels match the checksum, and nothing follows them. Null otherwise.
+SurfacePtr readRaster(const fs::path& file, std::optional<std::uint64_t> expected,
+                      std::uint64_t* keyOut = nullptr) {
+    std::ifstream in(file, std::ios::binary);
     Header header;
     if (!in || !in.read(reinterpret_cast<char*>(&header), sizeof header) ||
-        header.magic != kMagic || header.key != key(svg, width, height) || header.width == 0 ||
+        header.magic != kMagic || (expected && header.key != *expected) || header.width == 0 ||
         header.height == 0 || header.width > kMaxSide || header.height > kMaxSide) {
         return nullptr;
     }
@@ -134,7 +113,69 @@ SurfacePtr RasterCache::load(std::string_view svg, int width, int height) const 
     if (checksum != header.checksum || in.peek() != std::ifstream::traits_type::eof()) {
         return nullptr;
     }
+    if (keyOut != nullptr) {
+        *keyOut = header.key;
+    }
     return surface;
+}
+
+}  // namespace
+
+RasterCache::RasterCache(fs::path dir) : dir_(std::move(dir)) {}
+
+std::uint64_t RasterCache::key(std::string_view svg, int width, int height) const {
+    // Another SDL_image may rasterise the same art differently.
+    const SDL_version* image = IMG_Linked_Version();
+    std::uint64_t hash = fnv(svg.data(), svg.size());
+    hash = fnvNumber(hash, width);
+    hash = fnvNumber(hash, height);
+    hash = fnvNumber(hash,
+                     image != nullptr ? image->major << 16 | image->minor << 8 | image->patch : 0);
+    return hash;
+}
+
+fs::path RasterCache::fileFor(std::string_view svg, int width, int height) const {
+    if (dir_.empty()) {
+        return {};
+    }
+    return dir_ / (hex(key(svg, width, height)) + ".raster");
+}
+
+SurfacePtr RasterCache::load(std::string_view svg, int width, int height) {
+    if (dir_.empty()) {
+        return nullptr;
+    }
+    if (reading_.valid()) {
+        readAhead_ = reading_.get();
+    }
+    const std::uint64_t wanted = key(svg, width, height);
+    if (const auto it = readAhead_.find(wanted); it != readAhead_.end()) {
+        SurfacePtr ready = std::move(it->second);
+        readAhead_.erase(it);
+        return ready;
+    }
+    return readRaster(fileFor(svg, width, height), wanted);
+}
+
+RasterCache RasterCache::readingAhead(fs::path dir) {
+    RasterCache cache(std::move(dir));
+    if (!cache.dir_.empty()) {
+        cache.reading_ = std::async(std::launch::async, [dir = cache.dir_] {
+            ReadAhead read;
+            std::error_code ec;
+            for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+                if (it->path().extension() != ".raster") {
+                    continue;
+                }
+                std::uint64_t key = 0;
+                if (SurfacePtr raster = readRaster(it->path(), std::nullopt, &key)) {
+                    read.emplace(key, std::move(raster));
+                }
+            }
+            return read;
+        });
+    }
+    return cache;
 }
 
 void RasterCache::store(std::string_view svg, int width, int height, SDL_Surface& raster) const {

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/SdlHandles.h"
 
@@ -18,9 +20,13 @@ class RasterCache {
 public:
     // `dir` is made when the first raster is stored; empty keeps nothing.
     explicit RasterCache(std::filesystem::path dir);
+    // The same, with every file of the folder read on a thread of its own from now on: the
+    // window starts it before SDL sets up, so the rasters are in memory by the first frame.
+    static RasterCache readingAhead(std::filesystem::path dir);
 
     // The raster stored for this art at this size, in ARGB8888; null when none reads back.
-    SurfacePtr load(std::string_view svg, int width, int height) const;
+    // Waits for the reading ahead, if any, and hands out each raster read ahead once.
+    SurfacePtr load(std::string_view svg, int width, int height);
     // Keeps `raster` for the next launch. Failing to write only costs that launch's time.
     void store(std::string_view svg, int width, int height, SDL_Surface& raster) const;
 
@@ -29,9 +35,12 @@ public:
     static constexpr int kMaxFiles = 256;
 
 private:
+    using ReadAhead = std::unordered_map<std::uint64_t, SurfacePtr>;
     std::uint64_t key(std::string_view svg, int width, int height) const;
 
-    const std::filesystem::path dir_;
+    std::filesystem::path dir_;
+    std::future<ReadAhead> reading_;
+    ReadAhead readAhead_;
 };
 
 }  // namespace tw

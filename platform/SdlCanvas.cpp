@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tw {
 
@@ -59,13 +60,12 @@ void copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& dst, do
 }  // namespace
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, int logicalWidth, int logicalHeight,
-                     const std::filesystem::path& assetsDir,
-                     const std::filesystem::path& rasterCacheDir, bool textEnabled,
+                     const std::filesystem::path& assetsDir, RasterCache rasters, bool textEnabled,
                      std::ostream& diag)
     : renderer_(renderer),
       logicalW_(logicalWidth),
       logicalH_(logicalHeight),
-      sprites_(renderer, assetsDir, rasterCacheDir, diag),
+      sprites_(renderer, assetsDir, std::move(rasters), diag),
       text_(renderer, assetsDir, textEnabled, diag) {}
 
 void SdlCanvas::dropTextures() {

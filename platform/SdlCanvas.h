@@ -18,10 +18,10 @@ namespace tw {
 // CPU renderer does several times faster.
 class SdlCanvas {
 public:
-    // `rasterCacheDir` keeps the first frame's rasters between launches; empty keeps none.
+    // `rasters` keeps the first frame's rasters between launches.
     SdlCanvas(SDL_Renderer* renderer, int logicalWidth, int logicalHeight,
-              const std::filesystem::path& assetsDir, const std::filesystem::path& rasterCacheDir,
-              bool textEnabled, std::ostream& diag);
+              const std::filesystem::path& assetsDir, RasterCache rasters, bool textEnabled,
+              std::ostream& diag);
 
     void clear(Color color);
     void sprite(const Camera2D& camera, const SpriteDraw& draw);

@@ -95,6 +95,8 @@ struct SdlWindow::Impl {
     const int logicalW;
     const int logicalH;
     bool noDisplay = false;
+    // First, so the rasters kept by the last launch are read while SDL sets up.
+    RasterCache rasters;
 
     // Declared before everything holding SDL objects so it is torn down last.
     VideoSubsystem video;
@@ -108,7 +110,10 @@ struct SdlWindow::Impl {
 
 SdlWindow::Impl::Impl(const std::string& title, int width, int height, fs::path assets,
                       std::ostream& out, const fs::path& rasterCacheDir)
-    : diag(out), logicalW(width), logicalH(height) {
+    : diag(out),
+      logicalW(width),
+      logicalH(height),
+      rasters(RasterCache::readingAhead(rasterCacheDir)) {
     if (!video.ok()) {
         diag << "SdlWindow: cannot start SDL video: " << SDL_GetError() << '\n';
         noDisplay = true;
@@ -144,7 +149,7 @@ SdlWindow::Impl::Impl(const std::string& title, int width, int height, fs::path 
     if (!ttf.ok()) {
         diag << "SdlWindow: cannot start SDL_ttf, text disabled: " << TTF_GetError() << '\n';
     }
-    canvas.emplace(renderer.get(), width, height, assets, rasterCacheDir, ttf.ok(), diag);
+    canvas.emplace(renderer.get(), width, height, assets, std::move(rasters), ttf.ok(), diag);
 }
 
 SdlWindow::SdlWindow(const std::string& title, int logicalWidth, int logicalHeight,

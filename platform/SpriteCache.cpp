@@ -56,13 +56,13 @@ bool isOpaque(SDL_Surface& surface) {
 
 }  // namespace
 
-SpriteCache::SpriteCache(SDL_Renderer* renderer, fs::path assetsDir, fs::path rasterCacheDir,
+SpriteCache::SpriteCache(SDL_Renderer* renderer, fs::path assetsDir, RasterCache rasters,
                          std::ostream& diag)
     : renderer_(renderer),
       assetsDir_(std::move(assetsDir)),
       diag_(diag),
       maxTexture_(maxTextureSide(renderer)),
-      disk_(std::move(rasterCacheDir)),
+      disk_(std::move(rasters)),
       textures_(kSpriteCacheSize, kSpritePixelBudget) {}
 
 void SpriteCache::clear() {
@@ -136,7 +136,7 @@ const CachedTexture* SpriteCache::texture(std::string_view name, float width, fl
         pixels);
 }
 
-SurfacePtr SpriteCache::cachedRaster(const std::string& svg, int width, int height) const {
+SurfacePtr SpriteCache::cachedRaster(const std::string& svg, int width, int height) {
     if (!warming_) {
         return rasterise(svg, width, height);
     }

@@ -18,9 +18,9 @@ namespace tw {
 // opened or rasterised is reported once and then skipped.
 class SpriteCache {
 public:
-    // `rasterCacheDir` empty: every raster is made from its SVG.
-    SpriteCache(SDL_Renderer* renderer, std::filesystem::path assetsDir,
-                std::filesystem::path rasterCacheDir, std::ostream& diag);
+    // `rasters` is where the first frame's rasters are kept between launches.
+    SpriteCache(SDL_Renderer* renderer, std::filesystem::path assetsDir, RasterCache rasters,
+                std::ostream& diag);
 
     // The texture for `name` drawn over width x height logical pixels; null when the art is
     // missing or bad, or the renderer could not make the texture.
@@ -35,13 +35,13 @@ public:
 private:
     int pixelBucket(float outputPixels) const;
     SurfacePtr rasterise(const std::string& svg, int width, int height) const;
-    SurfacePtr cachedRaster(const std::string& svg, int width, int height) const;
+    SurfacePtr cachedRaster(const std::string& svg, int width, int height);
 
     SDL_Renderer* renderer_;
     const std::filesystem::path assetsDir_;
     std::ostream& diag_;
     int maxTexture_;
-    const RasterCache disk_;
+    RasterCache disk_;
     bool warming_ = true;
     LruCache<CachedTexture> textures_;
     std::set<std::string, std::less<>> bad_;

@@ -63,7 +63,7 @@ protected:
 };
 
 TEST_F(RasterCacheTest, AStoredRasterReadsBackToThePixelForItsArtAndSizeOnly) {
-    const RasterCache cache(dir_);
+    RasterCache cache(dir_);
     const SurfacePtr raster = pattern(37, 21);  // an odd width: rows are not whole words
     EXPECT_EQ(cache.load(kArt, 40, 24), nullptr) << "nothing stored yet";
     cache.store(kArt, 40, 24, *raster);
@@ -78,8 +78,33 @@ TEST_F(RasterCacheTest, AStoredRasterReadsBackToThePixelForItsArtAndSizeOnly) {
     EXPECT_EQ(cache.load(kArt, 40, 32), nullptr) << "another height";
 }
 
+// Read ahead on a thread, the folder gives the same rasters, each once, and skips a damaged
+// file as a plain read does.
+TEST_F(RasterCacheTest, ReadingAheadGivesWhatAPlainReadGivesAndSkipsADamagedFile) {
+    const SurfacePtr a = pattern(30, 20);
+    const SurfacePtr b = pattern(12, 44);
+    {
+        const RasterCache writer(dir_);
+        writer.store(kArt, 32, 24, *a);
+        writer.store(kOtherArt, 16, 48, *b);
+        writer.store(kArt, 64, 64, *b);
+        fs::resize_file(writer.fileFor(kArt, 64, 64),
+                        fs::file_size(writer.fileFor(kArt, 64, 64)) - 1);
+    }
+    RasterCache ahead = RasterCache::readingAhead(dir_);
+    const SurfacePtr gotA = ahead.load(kArt, 32, 24);
+    const SurfacePtr gotB = ahead.load(kOtherArt, 16, 48);
+    ASSERT_NE(gotA, nullptr);
+    ASSERT_NE(gotB, nullptr);
+    EXPECT_EQ(rgbaOf(*gotA), rgbaOf(*a));
+    EXPECT_EQ(rgbaOf(*gotB), rgbaOf(*b));
+    EXPECT_EQ(ahead.load(kArt, 64, 64), nullptr) << "damaged";
+    EXPECT_NE(ahead.load(kArt, 32, 24), nullptr) << "a second ask reads the file again";
+    EXPECT_EQ(RasterCache::readingAhead(dir_ / "none").load(kArt, 32, 24), nullptr);
+}
+
 TEST_F(RasterCacheTest, WithoutAFolderNothingIsKept) {
-    const RasterCache cache{fs::path()};
+    RasterCache cache{fs::path()};
     cache.store(kArt, 8, 8, *pattern(8, 8));
     EXPECT_EQ(cache.load(kArt, 8, 8), nullptr);
     EXPECT_TRUE(cache.fileFor(kArt, 8, 8).empty());
@@ -102,7 +127,7 @@ class DamagedRaster : public RasterCacheTest, public ::testing::WithParamInterfa
 
 // The damaged file is ignored, and once the raster is stored again it reads back right.
 TEST_P(DamagedRaster, IsIgnoredAndReplaced) {
-    const RasterCache cache(dir_);
+    RasterCache cache(dir_);
     const SurfacePtr raster = pattern(16, 16);
     cache.store(kArt, 16, 16, *raster);
     const fs::path file = cache.fileFor(kArt, 16, 16);
@@ -142,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(RasterCacheTest, AFullFolderIsEmptiedBeforeTheNextRasterIsKept) {
-    const RasterCache cache(dir_);
+    RasterCache cache(dir_);
     const SurfacePtr raster = pattern(4, 4);
     for (int size = 1; size <= RasterCache::kMaxFiles; ++size) {
         cache.store(kArt, size, 4, *raster);

@@ -407,7 +407,7 @@ TEST_F(SdlWindowTest, FirstFrameArtIsReadFromTheRasterCacheOnlyWhenItIsWhole) {
     writeSprite("square", kRedSquare);
     writeSprite("halves", kRedBlue);
     const fs::path rasters = dir_ / "rasters";
-    const RasterCache cache(rasters);
+    RasterCache cache(rasters);
     // A 2x2-unit sprite lands on 192x192 pixels. A green raster stored for the red art shows
     // whether the window took it from the cache.
     SurfacePtr green(SDL_CreateRGBSurfaceWithFormat(0, 192, 192, 32, SDL_PIXELFORMAT_ARGB8888));
