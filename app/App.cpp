@@ -170,7 +170,8 @@ void startGame(Engine& engine) {
     engine.loadScene(kMenuSceneName);
 }
 
-int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag) {
+int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
+           const CommittedHook& committed) {
     if (cl.help) {
         out << usageText();
         return 0;
@@ -233,7 +234,10 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag) {
     if (dataDir.empty() && !privateStore) {
         diag << "tumblewick: no data folder could be found; settings will not be kept\n";
     }
-    SettingsStore store(dataDir.empty() ? std::filesystem::path() : dataDir / "settings.db", diag);
+    // Held by pointer so that it can be closed, and so saved, before the window and the sound.
+    auto ownStore = std::make_unique<SettingsStore>(
+        dataDir.empty() ? std::filesystem::path() : dataDir / "settings.db", diag);
+    SettingsStore& store = *ownStore;
     if (privateStore) {
         for (const auto& [key, value] : replay->start().settings) {
             store.write(key, value);
@@ -251,8 +255,10 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag) {
     std::unique_ptr<AudioOut> audio;
     std::unique_ptr<SdlWindow> window;
     if (!cl.headless) {
-        window = std::make_unique<SdlWindow>("Tumblewick", Engine::kScreenWidth,
-                                             Engine::kScreenHeight, assets.dir, diag);
+        // The first frame's rasters are kept with the settings, so the next start is quicker.
+        window = std::make_unique<SdlWindow>(
+            "Tumblewick", Engine::kScreenWidth, Engine::kScreenHeight, assets.dir, diag,
+            dataDir.empty() ? std::filesystem::path() : dataDir / "raster-cache");
         if (window->status() == SdlWindow::Status::NoDisplay) {
             diag << "tumblewick: no display was found; run with --headless to play without a "
                     "window\n";
@@ -269,7 +275,8 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag) {
     }
 
     const std::uint64_t seed = run.seed ? *run.seed : std::random_device{}();
-    Engine engine(store, *audio, seed, diag);
+    auto ownEngine = std::make_unique<Engine>(store, *audio, seed, diag);
+    Engine& engine = *ownEngine;
     if (!dataDir.empty()) {
         engine.useDataDir(dataDir);
     }
@@ -308,7 +315,8 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag) {
     if (cl.traceFile && !engine.trace().open(*cl.traceFile, diag)) {
         return 2;
     }
-    RunRecorder recorder;
+    auto ownRecorder = std::make_unique<RunRecorder>();
+    RunRecorder& recorder = *ownRecorder;
     if (cl.recordFile) {
         for (const char* key : kStoredKeys) {
             start.settings.emplace_back(key, store.read(key));
@@ -394,10 +402,18 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag) {
     }
     out << "tumblewick: " << frames << " frames, " << engine.time().realTime() << " s, "
         << engine.time().gameTime() << " s of game time, seed " << seed << "\n";
-    if (engine.trace().failed() || recorder.failed()) {
-        return kTraceIncomplete;  // the message went out when the write failed
+    // The message went out when a write failed.
+    const int status = engine.trace().failed() || recorder.failed() ? kTraceIncomplete : 0;
+    // Everything that saves goes first, in this order: the scene and the engine's services
+    // (events, notifications, trace), the recording, then the settings, which wait for any
+    // write still queued behind another program's lock.
+    ownEngine.reset();
+    ownRecorder.reset();
+    ownStore.reset();
+    if (committed) {
+        committed(status);
     }
-    return 0;
+    return status;
 }
 
 }  // namespace tw

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 
@@ -20,7 +21,14 @@ void startGame(Engine& engine);
 std::filesystem::path shippedMissionCatalogue(
     const std::optional<std::filesystem::path>& assets = std::nullopt);
 
+// Called with the exit status once a run that went to its end has saved everything: the
+// settings, the events, the notification schedule, the trace and the recording. The window
+// and the sound are still open then; the game's main ends the process there rather than
+// wait for SDL's audio and video threads to wind down.
+using CommittedHook = std::function<void(int status)>;
+
 // Runs the game as the command line asks; returns the process exit code.
-int runApp(const CommandLine& commandLine, std::ostream& out, std::ostream& diag);
+int runApp(const CommandLine& commandLine, std::ostream& out, std::ostream& diag,
+           const CommittedHook& committed = {});
 
 }  // namespace tw

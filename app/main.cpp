@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -27,5 +28,16 @@ int main(int argc, char** argv) {
         std::cerr << "tumblewick: " << error << "\n" << tw::usageText();
         return 2;
     }
-    return tw::runApp(*commandLine, std::cout, std::cerr);
+    return tw::runApp(*commandLine, std::cout, std::cerr, [](int status) {
+#if !defined(__SANITIZE_ADDRESS__)
+        // Everything is saved: closing the window and the audio device would only wait on
+        // SDL's threads (its audio hotplug thread alone takes 40-100 ms). The sanitizer build
+        // tears down as usual so the leak checker sees every object freed.
+        std::cout.flush();
+        std::cerr.flush();
+        std::_Exit(status);
+#else
+        (void)status;
+#endif
+    });
 }

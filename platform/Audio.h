@@ -31,6 +31,8 @@ public:
     static bool validSource(int source);
 
     virtual ~AudioOut() = default;
+    // False for an output that only notes what was played: it needs no samples.
+    virtual bool playsSamples() const { return true; }
     virtual void playOneShot(const SoundClip& clip, float volumeScale) = 0;
     virtual void playOnSource(int source, const SoundClip& clip, bool loop) = 0;  // restarts
     virtual void stopSource(int source) = 0;
@@ -65,6 +67,8 @@ public:
         float masterDb = 0.0f;
     };
     static constexpr std::size_t kRecentOneShots = 1024;  // older ones are counted, not kept
+
+    bool playsSamples() const override { return false; }
 
     void playOneShot(const SoundClip& clip, float volumeScale) override;
     void playOnSource(int source, const SoundClip& clip, bool loop) override;

@@ -17,6 +17,7 @@ struct CachedTexture {
     TexturePtr texture;
     int width = 0;  // output pixels
     int height = 0;
+    bool opaque = false;  // every pixel fully covers what is under it
 };
 
 // Cache keys are built in a reused string: a number and a separator per field, no allocation.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tw {
 
@@ -21,14 +22,50 @@ void drawMissing(SDL_Renderer* renderer, const SDL_FRect& box) {
     SDL_RenderDrawRectF(renderer, &box);
 }
 
+// Fills a rectangle (the whole canvas for null), blending only where the colour lets what is
+// under it show through.
+void fill(SDL_Renderer* renderer, const SDL_FRect* box, Color color) {
+    SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+    if (color.a == 255) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    }
+    if (box != nullptr) {
+        SDL_RenderFillRectF(renderer, box);
+    } else {
+        SDL_RenderFillRect(renderer, nullptr);
+    }
+    if (color.a == 255) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    }
+}
+
+// Copies are blended unless the art is opaque and lands upright at full alpha: a turned
+// copy has see-through corners even when the art has none.
+void chooseBlend(const CachedTexture& art, std::uint8_t alpha, bool upright) {
+    const bool cover = art.opaque && alpha == 255 && upright;
+    SDL_SetTextureBlendMode(art.texture.get(), cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
+// The software renderer turns or mirrors through a scratch surface per copy; a plain copy
+// goes straight to the frame, so only art that is turned or mirrored takes the long way.
+void copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& dst, double angle,
+          SDL_RendererFlip flip) {
+    if (angle == 0.0 && flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(renderer, texture, nullptr, &dst);
+    } else {
+        SDL_RenderCopyExF(renderer, texture, nullptr, &dst, angle, nullptr, flip);
+    }
+}
+
 }  // namespace
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, int logicalWidth, int logicalHeight,
-                     const std::filesystem::path& assetsDir, bool textEnabled, std::ostream& diag)
+                     const std::filesystem::path& assetsDir, RasterCache rasters, bool textEnabled,
+                     std::ostream& diag)
     : renderer_(renderer),
       logicalW_(logicalWidth),
       logicalH_(logicalHeight),
-      sprites_(renderer, assetsDir, diag),
+      sprites_(renderer, assetsDir, std::move(rasters), diag),
       text_(renderer, assetsDir, textEnabled, diag) {}
 
 void SdlCanvas::dropTextures() {
@@ -62,8 +99,7 @@ void SdlCanvas::clear(Color color) {
     // RenderClear covers the whole window, bars included: clear black, then fill the canvas.
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, 255);
-    SDL_RenderFillRect(renderer_, nullptr);
+    fill(renderer_, nullptr, {color.r, color.g, color.b, 255});
 }
 
 void SdlCanvas::sprite(const Camera2D& camera, const SpriteDraw& draw) {
@@ -92,11 +128,13 @@ void SdlCanvas::sprite(const Camera2D& camera, const SpriteDraw& draw) {
         return;
     }
     const SDL_FRect dst{cx - 0.5f * w, cy - 0.5f * h, w, h};
-    SDL_Texture* texture = sprites_.texture(draw.sprite, w, h);
-    if (texture == nullptr) {
+    const CachedTexture* art = sprites_.texture(draw.sprite, w, h);
+    if (art == nullptr) {
         drawMissing(renderer_, dst);
         return;
     }
+    SDL_Texture* texture = art->texture.get();
+    chooseBlend(*art, alpha, draw.rotationDeg == 0.0f);
     int flip = SDL_FLIP_NONE;
     if (draw.size.x < 0.0f) {
         flip |= SDL_FLIP_HORIZONTAL;
@@ -106,8 +144,8 @@ void SdlCanvas::sprite(const Camera2D& camera, const SpriteDraw& draw) {
     }
     SDL_SetTextureAlphaMod(texture, alpha);
     // World rotation is counter-clockwise; SDL's angle turns clockwise on screen.
-    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -static_cast<double>(draw.rotationDeg),
-                      nullptr, static_cast<SDL_RendererFlip>(flip));
+    copy(renderer_, texture, dst, -static_cast<double>(draw.rotationDeg),
+         static_cast<SDL_RendererFlip>(flip));
 }
 
 void SdlCanvas::strip(const SpriteDraw& draw, float centerX, float centerY, float width,
@@ -123,9 +161,11 @@ void SdlCanvas::strip(const SpriteDraw& draw, float centerX, float centerY, floa
     // texture left, then tiles fill the view on both sides.
     float x = centerX - 0.5f * tile - shift * tile;
     x -= std::ceil(x / tile) * tile;
-    SDL_Texture* texture = sprites_.texture(draw.sprite, tile, height);
+    const CachedTexture* art = sprites_.texture(draw.sprite, tile, height);
+    SDL_Texture* texture = art != nullptr ? art->texture.get() : nullptr;
     const SDL_RendererFlip flip = draw.size.x < 0.0f ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
-    if (texture != nullptr) {
+    if (art != nullptr) {
+        chooseBlend(*art, alpha, true);
         SDL_SetTextureAlphaMod(texture, alpha);
     }
     for (; x < static_cast<float>(logicalW_); x += tile) {
@@ -133,7 +173,7 @@ void SdlCanvas::strip(const SpriteDraw& draw, float centerX, float centerY, floa
         if (texture == nullptr) {
             drawMissing(renderer_, dst);
         } else {
-            SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, 0.0, nullptr, flip);
+            copy(renderer_, texture, dst, 0.0, flip);
         }
     }
 }
@@ -147,8 +187,7 @@ void SdlCanvas::rect(Vec2 topLeft, Vec2 size, Color color) {
         return;
     }
     const SDL_FRect box{topLeft.x, topLeft.y, size.x, size.y};
-    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-    SDL_RenderFillRectF(renderer_, &box);
+    fill(renderer_, &box, color);
 }
 
 void SdlCanvas::screenSprite(const UiDraw& draw) {
@@ -159,11 +198,13 @@ void SdlCanvas::screenSprite(const UiDraw& draw) {
         return;
     }
     const SDL_FRect dst{draw.rect.topLeft.x, draw.rect.topLeft.y, w * fill, h};
-    SDL_Texture* texture = sprites_.texture(draw.sprite, w, h);
-    if (texture == nullptr) {
+    const CachedTexture* art = sprites_.texture(draw.sprite, w, h);
+    if (art == nullptr) {
         drawMissing(renderer_, dst);
         return;
     }
+    SDL_Texture* texture = art->texture.get();
+    chooseBlend(*art, draw.color.a, true);
     int tw = 0;
     int th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);

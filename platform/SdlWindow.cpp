@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/FrameRecorder.h"
+#include "platform/RendererChoice.h"
 #include "platform/SdlCanvas.h"
 #include "platform/SdlHandles.h"
 #include "platform/SdlInput.h"
@@ -59,10 +60,34 @@ void keepLibrariesLoadedForLeakCheck() {
 #endif
 }
 
+// Vsync first, then without, then software; where OpenGL is a CPU rasteriser, software
+// straight away.
+RendererPtr makeRenderer(SDL_Window* window, std::ostream& diag) {
+    RendererPtr renderer;
+    if (!softwareRendererFits(window, diag)) {
+        renderer.reset(
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+        if (!renderer) {
+            renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED));
+        }
+        if (!renderer) {
+            // No GPU (e.g. a virtual framebuffer): draw in software rather than not at all.
+            diag << "SdlWindow: no accelerated renderer (" << SDL_GetError()
+                 << "), using the software renderer\n";
+        }
+    }
+    keepLibrariesLoadedForLeakCheck();  // a GL driver, if any, is in by now
+    if (!renderer) {
+        renderer.reset(makeSoftwareRenderer(window));
+    }
+    return renderer;
+}
+
 }  // namespace
 
 struct SdlWindow::Impl {
-    Impl(const std::string& title, int width, int height, fs::path assets, std::ostream& out);
+    Impl(const std::string& title, int width, int height, fs::path assets, std::ostream& out,
+         const fs::path& rasterCacheDir);
 
     bool ok() const { return renderer != nullptr; }
 
@@ -70,6 +95,8 @@ struct SdlWindow::Impl {
     const int logicalW;
     const int logicalH;
     bool noDisplay = false;
+    // First, so the rasters kept by the last launch are read while SDL sets up.
+    RasterCache rasters;
 
     // Declared before everything holding SDL objects so it is torn down last.
     VideoSubsystem video;
@@ -82,8 +109,11 @@ struct SdlWindow::Impl {
 };
 
 SdlWindow::Impl::Impl(const std::string& title, int width, int height, fs::path assets,
-                      std::ostream& out)
-    : diag(out), logicalW(width), logicalH(height) {
+                      std::ostream& out, const fs::path& rasterCacheDir)
+    : diag(out),
+      logicalW(width),
+      logicalH(height),
+      rasters(RasterCache::readingAhead(rasterCacheDir)) {
     if (!video.ok()) {
         diag << "SdlWindow: cannot start SDL video: " << SDL_GetError() << '\n';
         noDisplay = true;
@@ -101,29 +131,17 @@ SdlWindow::Impl::Impl(const std::string& title, int width, int height, fs::path 
         diag << "SdlWindow: invalid logical size " << width << 'x' << height << '\n';
         return;
     }
-    window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    window.reset(createWindow(title.c_str(), width, height));
     if (!window) {
         diag << "SdlWindow: cannot open window: " << SDL_GetError() << '\n';
         return;
     }
-    renderer.reset(
-        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (!renderer) {
-        renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED));
-    }
-    if (!renderer) {
-        // No GPU (e.g. a virtual framebuffer): draw in software rather than not at all.
-        diag << "SdlWindow: no accelerated renderer (" << SDL_GetError()
-             << "), using the software renderer\n";
-        renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
-    }
+    renderer = makeRenderer(window.get(), diag);
     if (!renderer) {
         diag << "SdlWindow: cannot create a renderer: " << SDL_GetError() << '\n';
         window.reset();
         return;
     }
-    keepLibrariesLoadedForLeakCheck();  // the GL driver is in by now
     if (SDL_RenderSetLogicalSize(renderer.get(), width, height) != 0) {
         diag << "SdlWindow: cannot set logical size: " << SDL_GetError() << '\n';
     }
@@ -131,13 +149,14 @@ SdlWindow::Impl::Impl(const std::string& title, int width, int height, fs::path 
     if (!ttf.ok()) {
         diag << "SdlWindow: cannot start SDL_ttf, text disabled: " << TTF_GetError() << '\n';
     }
-    canvas.emplace(renderer.get(), width, height, assets, ttf.ok(), diag);
+    canvas.emplace(renderer.get(), width, height, assets, std::move(rasters), ttf.ok(), diag);
 }
 
 SdlWindow::SdlWindow(const std::string& title, int logicalWidth, int logicalHeight,
-                     std::filesystem::path assetsDir, std::ostream& diag)
-    : impl_(
-          std::make_unique<Impl>(title, logicalWidth, logicalHeight, std::move(assetsDir), diag)) {}
+                     std::filesystem::path assetsDir, std::ostream& diag,
+                     std::filesystem::path rasterCacheDir)
+    : impl_(std::make_unique<Impl>(title, logicalWidth, logicalHeight, std::move(assetsDir), diag,
+                                   rasterCacheDir)) {}
 
 SdlWindow::~SdlWindow() = default;
 
@@ -157,6 +176,15 @@ std::string SdlWindow::missingAssets(const std::filesystem::path& assetsDir) {
         return sprites;
     }
     return TextRenderer::missingFonts(assetsDir);
+}
+
+std::string SdlWindow::rendererName() const {
+    SDL_RendererInfo info{};
+    if (!impl_->ok() || SDL_GetRendererInfo(impl_->renderer.get(), &info) != 0 ||
+        info.name == nullptr) {
+        return {};
+    }
+    return info.name;
 }
 
 int SdlWindow::logicalWidth() const {
@@ -219,6 +247,7 @@ void SdlWindow::endFrame() {
     }
     impl_->recorder.end();
     SDL_RenderPresent(impl_->renderer.get());
+    impl_->canvas->firstFrameShown();
 }
 
 bool SdlWindow::saveScreenshot(const std::filesystem::path& file) {

@@ -13,12 +13,16 @@
 namespace tw {
 
 // The desktop window: SDL2 window and renderer with a fixed logical portrait canvas that is
-// letterboxed into whatever size the window has. Sprites are rasterised from SVG at the pixel
-// size they are drawn at and cached; text is rendered with SDL2_ttf.
+// letterboxed into whatever size the window has. Where the only OpenGL is a CPU rasteriser it
+// draws with SDL's software renderer instead (TUMBLEWICK_RENDERER can force either). Sprites
+// are rasterised from SVG at the pixel size they are drawn at and cached; text is rendered
+// with SDL2_ttf.
 class SdlWindow {
 public:
+    // `rasterCacheDir` keeps the first frame's sprite rasters between launches (empty: none).
     SdlWindow(const std::string& title, int logicalWidth, int logicalHeight,
-              std::filesystem::path assetsDir, std::ostream& diag);
+              std::filesystem::path assetsDir, std::ostream& diag,
+              std::filesystem::path rasterCacheDir = {});
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
@@ -33,6 +37,8 @@ public:
     // (looked for in `assetsDir`/fonts, then the system folder). Empty when all is there,
     // otherwise one line saying what is missing and where it was looked for.
     static std::string missingAssets(const std::filesystem::path& assetsDir);
+    // The SDL renderer drawing the window ("software", "opengl", ...); empty without one.
+    std::string rendererName() const;
     int logicalWidth() const;
     int logicalHeight() const;
 

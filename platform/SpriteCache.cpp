@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -29,13 +30,39 @@ int maxTextureSide(SDL_Renderer* renderer) {
     return kDefaultMaxTexture;
 }
 
+// Opaque art can be copied without blending, which costs far less on a CPU renderer.
+bool isOpaque(SDL_Surface& surface) {
+    if (surface.format == nullptr || surface.format->BytesPerPixel != 4) {
+        return false;
+    }
+    const std::uint32_t mask = surface.format->Amask;
+    if (mask == 0) {
+        return true;
+    }
+    if (SDL_MUSTLOCK(&surface)) {
+        return false;  // not worth locking for: blending is always right
+    }
+    const auto* bytes = static_cast<const unsigned char*>(surface.pixels);
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(bytes + y * surface.pitch);
+        for (int x = 0; x < surface.w; ++x) {
+            if ((row[x] & mask) != mask) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
-SpriteCache::SpriteCache(SDL_Renderer* renderer, fs::path assetsDir, std::ostream& diag)
+SpriteCache::SpriteCache(SDL_Renderer* renderer, fs::path assetsDir, RasterCache rasters,
+                         std::ostream& diag)
     : renderer_(renderer),
       assetsDir_(std::move(assetsDir)),
       diag_(diag),
       maxTexture_(maxTextureSide(renderer)),
+      disk_(std::move(rasters)),
       textures_(kSpriteCacheSize, kSpritePixelBudget) {}
 
 void SpriteCache::clear() {
@@ -59,7 +86,7 @@ int SpriteCache::pixelBucket(float outputPixels) const {
     return std::min(rounded * kSizeStep, maxTexture_);
 }
 
-SDL_Texture* SpriteCache::texture(std::string_view name, float width, float height) {
+const CachedTexture* SpriteCache::texture(std::string_view name, float width, float height) {
     if (bad_.contains(name)) {
         return nullptr;
     }
@@ -71,12 +98,12 @@ SDL_Texture* SpriteCache::texture(std::string_view name, float width, float heig
     key_.push_back('\0');
     appendKeyNumber(key_, pw);
     appendKeyNumber(key_, ph);
-    if (CachedTexture* hit = textures_.find(key_)) {
-        return hit->texture.get();
+    if (const CachedTexture* hit = textures_.find(key_)) {
+        return hit;
     }
 
     const fs::path file = assetsDir_ / "sprites" / (std::string(name) + ".svg");
-    const auto reject = [&](std::string_view why) -> SDL_Texture* {
+    const auto reject = [&](std::string_view why) -> const CachedTexture* {
         diag_ << "SdlWindow: sprite '" << name << "' (" << file.string() << "): " << why << '\n';
         bad_.emplace(name);
         return nullptr;
@@ -90,7 +117,7 @@ SDL_Texture* SpriteCache::texture(std::string_view name, float width, float heig
     if (svg.find("<svg") == std::string::npos) {
         return reject("not an SVG file");
     }
-    SurfacePtr surface = rasterise(svg, pw, ph);
+    SurfacePtr surface = cachedRaster(svg, pw, ph);
     if (!surface) {
         return reject(std::string("cannot rasterise: ") + IMG_GetError());
     }
@@ -104,9 +131,23 @@ SDL_Texture* SpriteCache::texture(std::string_view name, float width, float heig
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     const auto pixels = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h);
-    CachedTexture& entry =
-        textures_.insert(key_, CachedTexture{std::move(texture), surface->w, surface->h}, pixels);
-    return entry.texture.get();
+    return &textures_.insert(
+        key_, CachedTexture{std::move(texture), surface->w, surface->h, isOpaque(*surface)},
+        pixels);
+}
+
+SurfacePtr SpriteCache::cachedRaster(const std::string& svg, int width, int height) {
+    if (!warming_) {
+        return rasterise(svg, width, height);
+    }
+    if (SurfacePtr kept = disk_.load(svg, width, height)) {
+        return kept;
+    }
+    SurfacePtr made = rasterise(svg, width, height);
+    if (made) {
+        disk_.store(svg, width, height, *made);
+    }
+    return made;
 }
 
 SurfacePtr SpriteCache::rasterise(const std::string& svg, int width, int height) const {

@@ -32,7 +32,7 @@ void setActive(GameObject* o, bool active) {
 
 // The menu plays its own click, not through the game scene's sound player.
 void MenuButtonsScript::click() {
-    scene().audio().playOneShot(scene().sounds().get("ui", synth::ui), 1.0f);
+    scene().audio().playOneShot(scene().sounds().get("ui", synth::ui, scene().audio()), 1.0f);
 }
 
 void MenuButtonsScript::showLevelEntry() {

@@ -42,7 +42,7 @@ void Settings_Pannel_script::Toogle_Sound() {
 }
 
 void Settings_Pannel_script::openLink(const char* url) {
-    scene().audio().playOneShot(scene().sounds().get("ui", synth::ui), 1.0f);
+    scene().audio().playOneShot(scene().sounds().get("ui", synth::ui, scene().audio()), 1.0f);
     const bool opened = scene().browser().open(url);
     if (link_failed_text != nullptr) {
         link_failed_text->setActive(!opened);

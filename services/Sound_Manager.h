@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/Component.h"
+#include "platform/SoundBank.h"
 #include "platform/SoundSource.h"
 
 namespace tw {
@@ -17,13 +18,15 @@ public:
 
     std::optional<SoundSource> audiosource;
     std::optional<SoundSource> owl_spawn_audio_source;
-    SoundClip jump_audio;
-    SoundClip death_audio;
-    SoundClip UI_audio;
-    SoundClip powerup_audio;
-    SoundClip level_complete_audio;
-    SoundClip owl_attack_audio;
-    SoundClip coin_collect_audio;
+    // Synthesised on their first play (never in a headless run).
+    SoundCue owl_spawn_audio{"owlArrival", synth::owlArrival};
+    SoundCue jump_audio{"jump", synth::jump};
+    SoundCue death_audio{"death", synth::death};
+    SoundCue UI_audio{"ui", synth::ui};
+    SoundCue powerup_audio{"powerUp", synth::powerUp};
+    SoundCue level_complete_audio{"levelComplete", synth::levelComplete};
+    SoundCue owl_attack_audio{"owlAttack", synth::owlAttack};
+    SoundCue coin_collect_audio{"berry", synth::berry};
 
     void Play_jump_audio();
     void Play_coincollect_audio();
@@ -34,6 +37,9 @@ public:
     void Play_owlattack_audio();
     void Play_OwlSpawn_audio();
     void Stop_OwlSpawn_audio();
+
+private:
+    const SoundClip& clip(const SoundCue& cue);
 };
 
 }  // namespace tw

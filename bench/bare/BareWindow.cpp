@@ -1,9 +1,11 @@
-// The least a windowed frame can cost: a 540x960 window with the game's renderer choice that
-// presents one full-canvas texture per frame, paced to 60 frames a second like the game.
-// scripts/bench-window runs it next to the game so the game's figures have a floor to
-// compare with. Links SDL2 only.
+// The least a windowed frame can cost: a 540x960 window with the game's renderer choice (the
+// same header decides, TUMBLEWICK_RENDERER included) that presents one full-canvas texture
+// per frame, paced to 60 frames a second like the game. bench/window runs it next to the game
+// so the game's figures have a floor to compare with. Links SDL2 only.
 //   tw_bare_window [--frames N]   (default 1)
 #include <SDL2/SDL.h>
+
+#include "platform/RendererChoice.h"
 
 #include <charconv>
 #include <chrono>
@@ -50,15 +52,19 @@ private:
     bool ok_;
 };
 
-// The same order of choices as the game's window: vsync, then without, then software.
+// The same order of choices as the game's window: software where GL runs on the CPU,
+// otherwise vsync, then without, then software.
 RendererPtr makeRenderer(SDL_Window* window) {
-    RendererPtr renderer(
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (!renderer) {
-        renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED));
+    RendererPtr renderer;
+    if (!tw::softwareRendererFits(window, std::cerr)) {
+        renderer.reset(
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+        if (!renderer) {
+            renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED));
+        }
     }
     if (!renderer) {
-        renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+        renderer.reset(tw::makeSoftwareRenderer(window));
     }
     return renderer;
 }
@@ -110,9 +116,7 @@ int main(int argc, char** argv) {
         std::cerr << "tw_bare_window: cannot start SDL video: " << SDL_GetError() << '\n';
         return 1;
     }
-    const WindowPtr window(SDL_CreateWindow("Bare window", SDL_WINDOWPOS_CENTERED,
-                                            SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
-                                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    const WindowPtr window(tw::createWindow("Bare window", kWidth, kHeight));
     if (!window) {
         std::cerr << "tw_bare_window: cannot open window: " << SDL_GetError() << '\n';
         return 1;

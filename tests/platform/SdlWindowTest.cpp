@@ -1,5 +1,7 @@
 #include "platform/SdlWindow.h"
 
+#include "platform/RasterCache.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
@@ -342,6 +344,103 @@ TEST_F(SdlWindowTest, AlphaBlendsSpritesAndRectsOverTheFrame) {
     EXPECT_TRUE(near(shot.at(149, 749), kBlue)) << "rect ends at top-left + size";
     EXPECT_TRUE(near(shot.at(151, 725), kBlack)) << shot.at(151, 725);
     EXPECT_TRUE(near(shot.at(125, 751), kBlack)) << shot.at(125, 751);
+}
+
+// Opaque art is copied without blending; what lets the frame show through must still blend:
+// art with holes, faded art, and opaque art turned (its corners are see-through).
+TEST_F(SdlWindowTest, OpaqueArtCoversAndEverythingElseStillBlends) {
+    struct Case {
+        const char* what;
+        const char* art;
+        float alpha, rotationDeg;
+        int dx, dy;  // a pixel from the centre
+        Rgb expected;
+    };
+    constexpr const char* kLeftHalfRed =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64' viewBox='0 0 64 64'>"
+        "<rect x='0' y='0' width='32' height='64' fill='#ff0000'/></svg>";
+    const Case cases[] = {
+        {"opaque, upright", "square", 1.0f, 0.0f, 0, 0, kRed},
+        {"opaque, upright, edge", "square", 1.0f, 0.0f, 90, 90, kRed},
+        {"opaque, turned: a corner of its box", "square", 1.0f, 45.0f, 90, 90, kClearRgb},
+        {"opaque, turned: its middle", "square", 1.0f, 45.0f, 0, 0, kRed},
+        {"opaque, faded", "square", 0.5f, 0.0f, 0, 0, Rgb{138, 100, 20}},
+        {"with a hole", "half", 1.0f, 0.0f, 48, 0, kClearRgb},
+        {"with a hole, the painted half", "half", 1.0f, 0.0f, -48, 0, kRed},
+    };
+    writeSprite("square", kRedSquare);
+    writeSprite("half", kLeftHalfRed);
+    auto window = open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->beginFrame(kClear);
+        window->drawSprite(Camera2D{},
+                           rotated(faded(sprite(c.art, {}, {2.0f, 2.0f}), c.alpha), c.rotationDeg));
+        window->endFrame();
+        const Image shot = shoot(*window);
+        ASSERT_TRUE(shot.valid());
+        EXPECT_TRUE(near(shot.at(270 + c.dx, 480 + c.dy), c.expected))
+            << shot.at(270 + c.dx, 480 + c.dy);
+    }
+}
+
+TEST_F(SdlWindowTest, OpaqueAndSeeThroughFillsOverSprites) {
+    writeSprite("square", kRedSquare);
+    auto window = open();
+    window->beginFrame(kClear);
+    window->drawSprite(Camera2D{}, sprite("square", {}, {2.0f, 2.0f}));
+    window->drawRect({250, 400}, {40, 40}, Color{0, 0, 255, 255});
+    window->drawRect({250, 500}, {40, 40}, Color{0, 0, 255, 128});
+    window->drawRect({0, 0}, {40, 40}, Color{255, 255, 255, 255});
+    window->endFrame();
+    const Image shot = shoot(*window);
+    ASSERT_TRUE(shot.valid());
+    EXPECT_TRUE(near(shot.at(270, 420), kBlue)) << shot.at(270, 420);
+    EXPECT_TRUE(near(shot.at(270, 520), Rgb{127, 0, 128})) << shot.at(270, 520);
+    EXPECT_TRUE(near(shot.at(20, 20), Rgb{255, 255, 255})) << shot.at(20, 20);
+    EXPECT_TRUE(near(shot.at(60, 60), kClearRgb)) << shot.at(60, 60);
+}
+
+// The first frame's rasters come from the disk cache when it holds them whole, and from the
+// art when the file is damaged; art first drawn later is not kept.
+TEST_F(SdlWindowTest, FirstFrameArtIsReadFromTheRasterCacheOnlyWhenItIsWhole) {
+    writeSprite("square", kRedSquare);
+    writeSprite("halves", kRedBlue);
+    const fs::path rasters = dir_ / "rasters";
+    RasterCache cache(rasters);
+    // A 2x2-unit sprite lands on 192x192 pixels. A green raster stored for the red art shows
+    // whether the window took it from the cache.
+    SurfacePtr green(SDL_CreateRGBSurfaceWithFormat(0, 192, 192, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_FillRect(green.get(), nullptr, SDL_MapRGBA(green->format, 0, 255, 0, 255));
+    struct Case {
+        const char* what;
+        bool damage;
+        Rgb expected;
+    };
+    for (const Case& c : {Case{"whole", false, Rgb{0, 255, 0}}, Case{"damaged", true, kRed}}) {
+        SCOPED_TRACE(c.what);
+        cache.store(kRedSquare, 192, 192, *green);
+        const fs::path file = cache.fileFor(kRedSquare, 192, 192);
+        if (c.damage) {
+            fs::resize_file(file, fs::file_size(file) - 1);
+        }
+        auto window = std::make_unique<SdlWindow>("test", kW, kH, dir_ / "assets", diag_, rasters);
+        ASSERT_TRUE(window->ok()) << diag_.str();
+        window->beginFrame(kClear);
+        window->drawSprite(Camera2D{}, sprite("square", {}, {2.0f, 2.0f}));
+        window->endFrame();
+        window->beginFrame(kClear);
+        window->drawSprite(Camera2D{}, sprite("square", {}, {2.0f, 2.0f}));
+        window->drawSprite(Camera2D{}, sprite("halves", {0.0f, 3.0f}, {2.0f, 2.0f}));
+        window->endFrame();
+        const Image shot = shoot(*window);
+        ASSERT_TRUE(shot.valid());
+        EXPECT_TRUE(near(shot.at(270, 480), c.expected)) << shot.at(270, 480);
+        EXPECT_TRUE(near(shot.at(270 - 48, 480 - 288), kRed)) << "art of the second frame";
+        EXPECT_EQ(cache.load(kRedBlue, 192, 192), nullptr) << "kept, though not in frame one";
+        const SurfacePtr kept = cache.load(kRedSquare, 192, 192);
+        ASSERT_NE(kept, nullptr) << "a damaged file is made again";
+    }
 }
 
 TEST_F(SdlWindowTest, StripRepeatsAcrossTheViewAndWrapsItsOffset) {

@@ -1,7 +1,14 @@
 // The sound effects of play, heard through the silent output of the real game scene.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/SettingsStore.h"
+#include "platform/SoundBank.h"
 #include "play/GameManager.h"
+#include "scenes/GameScene.h"
 #include "services/Sound_Manager.h"
 #include "tests/support/PlayScenario.h"
 
@@ -64,6 +71,63 @@ TEST(SoundManager, TheOwlArrivalPlaysOnItsOwnSourceUntilStopped) {
     EXPECT_EQ(game.audio().sourceClip(0), "");
     game.parts.gameManager->manageowls(26);  // the second owl starts it again
     EXPECT_EQ(game.audio().sourceClip(0), "owlArrival");
+}
+
+// An output that plays samples, as the mixer does, noting how long each clip it got was.
+class SampleCountingOut final : public AudioOut {
+public:
+    void playOneShot(const SoundClip& clip, float) override { heard.emplace_back(clip); }
+    void playOnSource(int, const SoundClip& clip, bool) override { heard.emplace_back(clip); }
+    void stopSource(int) override {}
+    bool sourcePlaying(int) const override { return false; }
+    void setMasterVolumeDb(float db) override { db_ = db; }
+    float masterVolumeDb() const override { return db_; }
+    void setPaused(bool) override {}
+    bool paused() const override { return false; }
+
+    std::vector<SoundClip> heard;
+
+private:
+    float db_ = 0.0f;
+};
+
+// Sounds are synthesised when first played, not when the scene loads: a headless run makes
+// none at all, an output that plays samples gets whole clips for those it plays and no more.
+TEST(SoundManager, ClipsAreSynthesisedOnTheirFirstPlayAndNeverHeadless) {
+    {
+        SoundBank bank;
+        std::ostringstream diag;
+        SettingsStore store({}, diag);
+        SilentAudioOut silent;
+        Engine engine(store, silent, 3, diag, &bank);
+        GameSceneParts parts;
+        engine.registerScene(kGameSceneName,
+                             [&](Scene& scene) { parts = buildGameScene(scene, {}); });
+        engine.loadScene(kGameSceneName);
+        parts.buttons->Tap_to_Play_ingame();
+        for (int i = 0; i < 600; ++i) {
+            engine.frame(GameHarness::kFrame);
+        }
+        EXPECT_GT(silent.oneShotCount(), 1) << "the click and the bounces were heard";
+        EXPECT_EQ(bank.synthesised(), 0u);
+    }
+    SoundBank bank;
+    std::ostringstream diag;
+    SettingsStore store({}, diag);
+    SampleCountingOut out;
+    Engine engine(store, out, 3, diag, &bank);
+    GameSceneParts parts;
+    engine.registerScene(kGameSceneName, [&](Scene& scene) { parts = buildGameScene(scene, {}); });
+    engine.loadScene(kGameSceneName);
+    engine.frame(GameHarness::kFrame);
+    EXPECT_EQ(bank.synthesised(), 0u) << "nothing is made at the scene's load";
+    parts.buttons->Tap_to_Play_ingame();  // its click
+    ASSERT_EQ(out.heard.size(), 1u);
+    EXPECT_EQ(out.heard[0].name, "ui");
+    EXPECT_EQ(out.heard[0].samples.size(), synth::ui().samples.size());
+    EXPECT_EQ(bank.synthesised(), 1u);
+    parts.buttons->Tap_to_Play_ingame();
+    EXPECT_EQ(bank.synthesised(), 1u) << "made once";
 }
 
 }  // namespace
