@@ -332,12 +332,16 @@ CatalogueReport CatalogueChecker::check(const std::filesystem::path& file) const
         report.unreadable = "cannot be read";
         return report;
     }
-    const std::string text = content.str();
+    return checkText(content.str());
+}
+
+CatalogueReport CatalogueChecker::checkText(const std::string& text) const {
+    CatalogueReport report;
     nlohmann::json parsed;
     try {
         parsed = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        report.unreadable = "is not valid JSON at byte " + std::to_string(e.byte) + ": " + e.what();
+        report.unreadable = notJsonMessage(e.byte, e.what());
         return report;
     }
 

@@ -129,6 +129,10 @@ Mission_data missionFromRecord(const nlohmann::json& record) {
     return fitting.get<Mission_data>();
 }
 
+std::string notJsonMessage(std::size_t byte, std::string_view parserMessage) {
+    return "is not valid JSON at byte " + std::to_string(byte) + ": " + escapedText(parserMessage);
+}
+
 bool readMissionCatalogue(const std::filesystem::path& file, std::string& text,
                           mission_data_info& catalogue, std::string& error) {
     std::ifstream in(file, std::ios::binary);
@@ -140,11 +144,16 @@ bool readMissionCatalogue(const std::filesystem::path& file, std::string& text,
     std::ostringstream content;
     content << in.rdbuf();
     text = content.str();
+    return parseMissionCatalogue(text, catalogue, error);
+}
+
+bool parseMissionCatalogue(const std::string& text, mission_data_info& catalogue,
+                           std::string& error) {
     nlohmann::json parsed;
     try {
         parsed = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        error = "is not valid JSON at byte " + std::to_string(e.byte) + ": " + e.what();
+        error = notJsonMessage(e.byte, e.what());
         return false;
     }
     if (!parsed.is_object()) {
