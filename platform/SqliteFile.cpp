@@ -48,6 +48,8 @@ SqliteFile::Error SqliteFile::error(int code) const {
     const int primary = code & 0xff;
     Error e;
     e.busy = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    // Only SQLite's own verdict on the bytes blames the file.
+    e.damaged = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
     e.reason = oneLine(db_ != nullptr ? sqlite3_errmsg(db_.get()) : sqlite3_errstr(code));
     if (e.reason.empty() || e.reason == "not an error") {
         e.reason = sqlite3_errstr(code);
@@ -70,6 +72,17 @@ SqliteFile::Opened SqliteFile::open(const std::filesystem::path& file, const std
         if (code == SQLITE_OK) {
             sqlite3_extended_result_codes(raw, 1);
             sqlite3_busy_timeout(raw, busyMs);
+            // Before anything writes to it: a damaged page would take in new rows that no
+            // query can read back. The files are small, and this runs once at start-up.
+            std::string verdict;
+            code = self->integrity(verdict);
+            if (code == SQLITE_OK && verdict != "ok") {
+                return Error{.busy = false,
+                             .damaged = true,
+                             .reason = "integrity check failed: " + oneLine(verdict)};
+            }
+        }
+        if (code == SQLITE_OK) {
             // WAL with synchronous=NORMAL: a commit is an append to the log with no fsync; a
             // killed process loses nothing it committed and a power cut only the last commits.
             code = sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
@@ -89,6 +102,18 @@ SqliteFile::Opened SqliteFile::open(const std::filesystem::path& file, const std
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+}
+
+int SqliteFile::integrity(std::string& verdict) {
+    sqlite3_stmt* raw = nullptr;
+    int code = sqlite3_prepare_v2(db_.get(), "PRAGMA integrity_check", -1, &raw, nullptr);
+    const StmtPtr check(raw);
+    if (code == SQLITE_OK && (code = sqlite3_step(check.get())) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+        verdict = text != nullptr ? text : "";
+        code = SQLITE_OK;
+    }
+    return code;
 }
 
 void SqliteFile::setBusyTimeout(int ms) {

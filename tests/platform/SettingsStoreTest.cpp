@@ -305,6 +305,28 @@ void makeDamagedTablePage(const fs::path& file) {
                (std::stoll(root) - 1) * size);
 }
 
+// A real store whose table row was edited by hand while its key index was not: the pages
+// are sound, only the index still names the old key.
+void makeStaleKeyIndex(const fs::path& file) {
+    std::ostringstream quiet;
+    {
+        SettingsStore store(file, quiet);
+        store.write("volume", 9);
+    }
+    std::string root;
+    std::string pageSize;
+    {
+        RawDb raw(file);
+        root = raw.column("SELECT rootpage FROM sqlite_master WHERE name = 'settings'").at(0);
+        pageSize = raw.column("PRAGMA page_size").at(0);
+    }
+    const std::size_t size = std::stoul(pageSize);
+    const std::size_t page = (std::stoul(root) - 1) * size;
+    const std::size_t key = readBytes(file).substr(page, size).find("volume");
+    ASSERT_NE(key, std::string::npos);
+    writeBytes(file, "volumf", static_cast<std::streamoff>(page + key));
+}
+
 class DamagedFileTest : public SettingsStoreTest,
                         public ::testing::WithParamInterface<DamagedCase> {};
 
@@ -343,7 +365,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"WrongColumns", makeWrongColumns},
                       DamagedCase{"OtherProgramsDatabase", makeOtherProgramsDatabase},
                       DamagedCase{"SettingsIsAView", makeSettingsView},
-                      DamagedCase{"DamagedTablePage", makeDamagedTablePage}),
+                      DamagedCase{"DamagedTablePage", makeDamagedTablePage},
+                      DamagedCase{"StaleKeyIndex", makeStaleKeyIndex}),
     [](const ::testing::TestParamInfo<DamagedCase>& param_info) { return param_info.param.name; });
 
 TEST_F(SettingsStoreTest, SecondDamagedFileDoesNotOverwriteTheFirstOneMovedAside) {
