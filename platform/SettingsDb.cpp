@@ -45,7 +45,8 @@ std::string oneLine(std::string_view text) {
     std::string line;
     line.reserve(text.size());
     for (const char c : text) {
-        const bool control = static_cast<unsigned char>(c) < 0x20;
+        const auto byte = static_cast<unsigned char>(c);
+        const bool control = byte < 0x20 || byte == 0x7f;  // SQLite quotes names from the file
         if (!control) {
             line += c;
         } else if (!line.empty() && line.back() != ' ') {

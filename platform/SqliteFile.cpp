@@ -23,7 +23,8 @@ struct StmtReset {
 std::string oneLine(std::string_view text) {
     std::string line;
     for (const char c : text) {
-        line += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+        const auto byte = static_cast<unsigned char>(c);
+        line += byte < 0x20 || byte == 0x7f ? ' ' : c;  // SQLite quotes names from the file
     }
     return line;
 }
