@@ -3,6 +3,7 @@
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <utility>
@@ -129,8 +130,9 @@ Mission_data missionFromRecord(const nlohmann::json& record) {
     return fitting.get<Mission_data>();
 }
 
-std::string notJsonMessage(std::size_t byte, std::string_view parserMessage) {
-    return "is not valid JSON at byte " + std::to_string(byte) + ": " + escapedText(parserMessage);
+std::string notJsonMessage(std::optional<std::size_t> byte, std::string_view parserMessage) {
+    return "is not valid JSON" + (byte ? " at byte " + std::to_string(*byte) : std::string()) +
+           ": " + escapedText(parserMessage);
 }
 
 bool readMissionCatalogue(const std::filesystem::path& file, std::string& text,
@@ -154,6 +156,9 @@ bool parseMissionCatalogue(const std::string& text, mission_data_info& catalogue
         parsed = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         error = notJsonMessage(e.byte, e.what());
+        return false;
+    } catch (const nlohmann::json::out_of_range& e) {  // a number beyond any double
+        error = notJsonMessage(std::nullopt, e.what());
         return false;
     }
     if (!parsed.is_object()) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -129,9 +130,10 @@ bool readMissionCatalogue(const std::filesystem::path& file, std::string& text,
 bool parseMissionCatalogue(const std::string& text, mission_data_info& catalogue,
                            std::string& error);
 
-// "is not valid JSON at byte N: <the parser's message>", with what the parser quotes of the
-// text escaped, so the message stays one clean line whatever bytes the file holds.
-std::string notJsonMessage(std::size_t byte, std::string_view parserMessage);
+// "is not valid JSON at byte N: <the parser's message>" (no byte for a number too large for
+// any double, which the parser reports without one), with what the parser quotes of the text
+// escaped, so the message stays one clean line whatever bytes the file holds.
+std::string notJsonMessage(std::optional<std::size_t> byte, std::string_view parserMessage);
 
 // What is wrong with `value` under a record's `key`: "takes a list of whole numbers, not
 // '[1.5]'", or empty when the value fits the key's field or the key is not one the game knows.

@@ -25,6 +25,10 @@ const Target kTargets[] = {
     {"settings-db", checkSettingsFile}, {"events-db", checkEventsFile},
 };
 
+void PrintTo(const Target& target, std::ostream* out) {
+    *out << target.folder;
+}
+
 class FuzzCorpus : public testing::TestWithParam<Target> {};
 
 TEST_P(FuzzCorpus, EveryFileReadsCleanly) {
