@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string_view>
 #include <thread>
@@ -84,6 +85,15 @@ SqliteFile::Opened SqliteFile::open(const std::filesystem::path& file, const std
             }
         }
         if (code == SQLITE_OK) {
+            std::string table;
+            code = self->foreignTable(schema, table);
+            if (code == SQLITE_OK && !table.empty()) {
+                return Error{.busy = false,
+                             .damaged = true,
+                             .reason = "its table '" + oneLine(table) + "' has another shape"};
+            }
+        }
+        if (code == SQLITE_OK) {
             // WAL with synchronous=NORMAL: a commit is an append to the log with no fsync; a
             // killed process loses nothing it committed and a power cut only the last commits.
             code = sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
@@ -115,6 +125,47 @@ int SqliteFile::integrity(std::string& verdict) {
         code = SQLITE_OK;
     }
     return code;
+}
+
+int SqliteFile::foreignTable(const std::string& schema, std::string& table) {
+    // SQLite keeps a table's CREATE statement as written, without "IF NOT EXISTS": a table of
+    // ours reads back as exactly our statement. Another shape (a column without its type, so
+    // that the sequence number is no longer the row's) would take rows no query of ours finds.
+    static constexpr std::string_view kCreate = "CREATE TABLE IF NOT EXISTS ";
+    std::string_view rest = schema;
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find(';'), rest.size());
+        std::string_view statement = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        if (!statement.starts_with(kCreate)) {
+            continue;
+        }
+        statement.remove_prefix(kCreate.size());
+        const std::string name(statement.substr(0, statement.find('(')));
+        const std::string expected = "CREATE TABLE " + std::string(statement);
+        sqlite3_stmt* raw = nullptr;
+        int code = sqlite3_prepare_v2(
+            db_.get(), "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1", -1, &raw,
+            nullptr);
+        const StmtPtr find(raw);
+        if (code == SQLITE_OK) {
+            code = sqlite3_bind_text(find.get(), 1, name.data(), int(name.size()), SQLITE_STATIC);
+        }
+        bool differs = false;
+        while (code == SQLITE_OK && (code = sqlite3_step(find.get())) == SQLITE_ROW) {
+            const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(find.get(), 0));
+            differs = differs || sql == nullptr || expected != sql;
+            code = SQLITE_OK;
+        }
+        if (code != SQLITE_DONE && code != SQLITE_OK) {
+            return code;
+        }
+        if (differs) {
+            table = name;
+            return SQLITE_OK;
+        }
+    }
+    return SQLITE_OK;
 }
 
 void SqliteFile::setBusyTimeout(int ms) {

@@ -62,6 +62,8 @@ private:
     Error error(int code) const;
     // Runs SQLite's whole-file check; `verdict` is "ok" or its first finding.
     int integrity(std::string& verdict);
+    // Names in `table` a table the file holds whose shape is not the one `schema` creates.
+    int foreignTable(const std::string& schema, std::string& table);
     // A prepared statement kept for the connection's life, or nullptr with `code` set.
     sqlite3_stmt* prepared(const std::string& sql, int& code);
     int bind(sqlite3_stmt* stmt, const std::vector<Value>& args) const;

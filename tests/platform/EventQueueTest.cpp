@@ -141,6 +141,21 @@ void miscountFreeBytes(const std::filesystem::path& file) {
     overwrite(file, (page - 1) * size + 7, std::string(1, '\x05'));  // fragmented free bytes
 }
 
+// An events table whose sequence column lost its type: it is no longer the row's number, so
+// new rows get none and a listing from a sequence number never shows them.
+void sequenceNotTheRowNumber(const std::filesystem::path& file) {
+    std::filesystem::remove(file);
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    const std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> db(raw, &sqlite3_close_v2);
+    ASSERT_EQ(sqlite3_exec(db.get(),
+                           "CREATE TABLE events(sequence PRIMARY KEY, service TEXT NOT NULL,"
+                           " name TEXT NOT NULL, parameters TEXT NOT NULL, local_time TEXT NOT "
+                           "NULL); INSERT INTO events VALUES(1, 'primary', 'before', '{}', 't')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+}
+
 void notADatabase(const std::filesystem::path& file) {
     overwrite(file, 0, "these are not the bytes of a database");
 }
@@ -186,7 +201,9 @@ TEST_P(DamagedEventsFile, IsMovedAsideIntactAndNewEventsGoToAFreshOne) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedEventsFile,
                          ::testing::Values(DamagedEvents{"MiscountedFreeBytes", miscountFreeBytes},
-                                           DamagedEvents{"NotADatabase", notADatabase}),
+                                           DamagedEvents{"NotADatabase", notADatabase},
+                                           DamagedEvents{"SequenceNotTheRowNumber",
+                                                         sequenceNotTheRowNumber}),
                          [](const ::testing::TestParamInfo<DamagedEvents>& param_info) {
                              return param_info.param.name;
                          });
