@@ -129,7 +129,9 @@ bool takeRecordedStart(const RunReplay& replay, const std::filesystem::path& fil
     const RunStart& start = replay.start();
     for (const auto& [key, value] : start.settings) {
         if (std::find_if(std::begin(kStoredKeys), std::end(kStoredKeys),
-                         [&](const char* k) { return key == k; }) == std::end(kStoredKeys)) {
+                         // Named in the capture: clang 14 cannot capture a structured binding.
+                         [&name = key](const char* k) { return name == k; }) ==
+            std::end(kStoredKeys)) {
             diag << "tumblewick: " << file.string() << ": the setting " << quotedExcerpt(key)
                  << " is not one the game keeps\n";
             return false;

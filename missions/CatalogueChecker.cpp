@@ -9,6 +9,7 @@
 
 #include "missions/JsonPositions.h"
 #include "missions/Mission_Data_Manager.h"
+#include "platform/Excerpt.h"
 
 namespace tw {
 
@@ -332,12 +333,19 @@ CatalogueReport CatalogueChecker::check(const std::filesystem::path& file) const
         report.unreadable = "cannot be read";
         return report;
     }
-    const std::string text = content.str();
+    return checkText(content.str());
+}
+
+CatalogueReport CatalogueChecker::checkText(const std::string& text) const {
+    CatalogueReport report;
     nlohmann::json parsed;
     try {
         parsed = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        report.unreadable = "is not valid JSON at byte " + std::to_string(e.byte) + ": " + e.what();
+        report.unreadable = notJsonMessage(e.byte, e.what());
+        return report;
+    } catch (const nlohmann::json::out_of_range& e) {  // a number beyond any double
+        report.unreadable = notJsonMessage(std::nullopt, e.what());
         return report;
     }
 
@@ -407,7 +415,8 @@ std::string CatalogueChecker::describe(const std::string& file, const CatalogueP
         text += problem.key.empty() ? ": " : ", ";
     }
     if (!problem.key.empty()) {
-        text += "\"" + problem.key + "\": ";
+        // A repeated key is named as the file spells it, which may hold any byte.
+        text += "\"" + escapedText(problem.key) + "\": ";
     }
     return text + problem.what;
 }

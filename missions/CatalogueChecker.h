@@ -33,6 +33,8 @@ struct CatalogueReport {
 class CatalogueChecker {
 public:
     CatalogueReport check(const std::filesystem::path& file) const;
+    // The same for a catalogue's text already read.
+    CatalogueReport checkText(const std::string& text) const;
 
     // "FILE:line:column: record N, "key": what is wrong".
     static std::string describe(const std::string& file, const CatalogueProblem& problem);

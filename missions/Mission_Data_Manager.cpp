@@ -3,6 +3,7 @@
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <utility>
@@ -129,6 +130,11 @@ Mission_data missionFromRecord(const nlohmann::json& record) {
     return fitting.get<Mission_data>();
 }
 
+std::string notJsonMessage(std::optional<std::size_t> byte, std::string_view parserMessage) {
+    return "is not valid JSON" + (byte ? " at byte " + std::to_string(*byte) : std::string()) +
+           ": " + escapedText(parserMessage);
+}
+
 bool readMissionCatalogue(const std::filesystem::path& file, std::string& text,
                           mission_data_info& catalogue, std::string& error) {
     std::ifstream in(file, std::ios::binary);
@@ -140,11 +146,19 @@ bool readMissionCatalogue(const std::filesystem::path& file, std::string& text,
     std::ostringstream content;
     content << in.rdbuf();
     text = content.str();
+    return parseMissionCatalogue(text, catalogue, error);
+}
+
+bool parseMissionCatalogue(const std::string& text, mission_data_info& catalogue,
+                           std::string& error) {
     nlohmann::json parsed;
     try {
         parsed = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        error = "is not valid JSON at byte " + std::to_string(e.byte) + ": " + e.what();
+        error = notJsonMessage(e.byte, e.what());
+        return false;
+    } catch (const nlohmann::json::out_of_range& e) {  // a number beyond any double
+        error = notJsonMessage(std::nullopt, e.what());
         return false;
     }
     if (!parsed.is_object()) {

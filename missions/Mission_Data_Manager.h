@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tw {
@@ -123,6 +126,14 @@ private:
 // catalogue returns false with `error` saying what and where (the file is not named in it).
 bool readMissionCatalogue(const std::filesystem::path& file, std::string& text,
                           mission_data_info& catalogue, std::string& error);
+// The same for a catalogue's text already read.
+bool parseMissionCatalogue(const std::string& text, mission_data_info& catalogue,
+                           std::string& error);
+
+// "is not valid JSON at byte N: <the parser's message>" (no byte for a number too large for
+// any double, which the parser reports without one), with what the parser quotes of the text
+// escaped, so the message stays one clean line whatever bytes the file holds.
+std::string notJsonMessage(std::optional<std::size_t> byte, std::string_view parserMessage);
 
 // What is wrong with `value` under a record's `key`: "takes a list of whole numbers, not
 // '[1.5]'", or empty when the value fits the key's field or the key is not one the game knows.

@@ -2,10 +2,11 @@
 
 namespace tw {
 
-std::string quotedExcerpt(std::string_view text, std::size_t limit) {
+std::string escapedText(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out = "'";
-    for (const char c : text.substr(0, limit)) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte >= 0x7f || c == '\\') {
             out += "\\x";
@@ -15,8 +16,11 @@ std::string quotedExcerpt(std::string_view text, std::size_t limit) {
             out += c;
         }
     }
-    out += text.size() > limit ? "'..." : "'";
     return out;
+}
+
+std::string quotedExcerpt(std::string_view text, std::size_t limit) {
+    return "'" + escapedText(text.substr(0, limit)) + (text.size() > limit ? "'..." : "'");
 }
 
 }  // namespace tw

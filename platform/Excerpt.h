@@ -11,4 +11,8 @@ namespace tw {
 // nothing the user typed can garble the terminal or flood the log.
 std::string quotedExcerpt(std::string_view text, std::size_t limit = 40);
 
+// All of `text` with those bytes as \xNN, for a message that quotes a parser's own words
+// (which may hold what it read).
+std::string escapedText(std::string_view text);
+
 }  // namespace tw

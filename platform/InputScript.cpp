@@ -34,7 +34,9 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
     std::istringstream in(text);
     std::string raw;
     int number = 0;
-    double lastDue = -1.0;
+    bool any = false;  // a line has been read
+    double lastSeconds = 0.0;
+    long long lastFrame = 0;
     bool lastByTime = false;
     while (std::getline(in, raw)) {
         ++number;
@@ -112,14 +114,17 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
             }
             *coordinates[i] = float(value);
         }
-        const double due = line.byTime ? line.seconds : double(line.frame);
-        if (lastDue >= 0 && line.byTime == lastByTime && due < lastDue) {
+        // Frames compared as whole numbers: past 2^53 a double no longer tells them apart.
+        const bool early = line.byTime ? line.seconds < lastSeconds : line.frame < lastFrame;
+        if (any && line.byTime == lastByTime && early) {
             return fail("lines must be in time order");
         }
-        if (lastDue >= 0 && line.byTime != lastByTime) {
+        if (any && line.byTime != lastByTime) {
             return fail("use either frame numbers or seconds in one file, not both");
         }
-        lastDue = due;
+        any = true;
+        lastSeconds = line.seconds;
+        lastFrame = line.frame;
         lastByTime = line.byTime;
         script.lines_.push_back(line);
     }

@@ -18,8 +18,7 @@ namespace {
 constexpr int kFrequency = 44100;
 constexpr int kBufferFrames = 1024;  // ~23 ms: short enough that taps feel immediate
 constexpr int kChannelCount = 16;
-// Channels 0..kSourceCount-1 belong to the numbered sources; one-shots use the rest.
-constexpr int kSourceCount = AudioOut::kSourceCount;
+// Channels 0..AudioOut::kSourceCount-1 belong to the numbered sources; one-shots use the rest.
 constexpr int kOneShotGroup = 1;
 // Below full volume so a one-shot scaled up to 1.5x still fits under MIX_MAX_VOLUME.
 constexpr int kBaseVolume = 80;

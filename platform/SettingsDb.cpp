@@ -45,7 +45,8 @@ std::string oneLine(std::string_view text) {
     std::string line;
     line.reserve(text.size());
     for (const char c : text) {
-        const bool control = static_cast<unsigned char>(c) < 0x20;
+        const auto byte = static_cast<unsigned char>(c);
+        const bool control = byte < 0x20 || byte == 0x7f;  // SQLite quotes names from the file
         if (!control) {
             line += c;
         } else if (!line.empty() && line.back() != ' ') {
@@ -214,10 +215,12 @@ SettingsDb::Opened SettingsDb::openOnce(const std::filesystem::path& file, int b
     }
 
     // A page damaged inside the table would otherwise only surface on some later read; the
-    // file is a handful of rows, so checking it whole at start-up costs nothing.
+    // file is a handful of rows, so checking it whole at start-up costs nothing. The full
+    // check, because only it compares the key index with the table: a stale index entry
+    // would send every write of that key to another row, and the value would be lost.
     {
         StmtPtr check;
-        if ((code = prepare("PRAGMA quick_check", 0, check)) != SQLITE_OK) {
+        if ((code = prepare("PRAGMA integrity_check", 0, check)) != SQLITE_OK) {
             return self->error(code);
         }
         if ((code = sqlite3_step(check.get())) != SQLITE_ROW) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/DamagedFile.h"
 #include "platform/SettingsDb.h"
 
 namespace tw {
@@ -28,31 +29,6 @@ constexpr int kLongestRetryGap = 32;   // frames between retries once failures r
 // message once it has lasted this long. Measured on the clock, not in frames: a headless frame
 // takes microseconds, and a busy machine can hold a commit for longer than many of them.
 constexpr std::chrono::seconds kQuietBusy{2};
-
-std::string utcStamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32] = {};
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
-}
-
-// A free "<name>.damaged-<UTC time>" beside `file`; a counter keeps two damaged files moved
-// in the same second apart.
-fs::path damagedName(const fs::path& file) {
-    const std::string base = file.string() + ".damaged-" + utcStamp();
-    fs::path candidate = base;
-    std::error_code ec;
-    for (int n = 2; fs::exists(candidate, ec) && n < 1000; ++n) {
-        candidate = base + "-" + std::to_string(n);
-    }
-    return candidate;
-}
-
-// SQLite's companions of a database file; a journal holds changes the file alone lacks, so
-// they travel with it.
-constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
 std::string printable(std::string_view key) {
     std::string out;
@@ -202,8 +178,10 @@ struct SettingsStore::Impl {
     // larger of the two.
     void merge(const SettingsDb::Values& disk) {
         for (const auto& [key, value] : disk) {
-            const auto queued = std::find_if(pending_.begin(), pending_.end(),
-                                             [&](const Change& c) { return c.key == key; });
+            // Named in the capture: clang 14 cannot capture a structured binding.
+            const auto queued =
+                std::find_if(pending_.begin(), pending_.end(),
+                             [&name = key](const Change& c) { return c.key == name; });
             if (queued == pending_.end()) {
                 values_[key] = value;
             } else if (queued->raise) {
@@ -249,23 +227,16 @@ struct SettingsStore::Impl {
     }
 
     bool moveAside(const std::string& reason) {
-        const fs::path aside = damagedName(path_);
         std::error_code ec;
-        fs::rename(path_, aside, ec);
-        if (ec) {
+        const std::optional<fs::path> aside = moveDamagedAside(path_, ec);
+        if (!aside) {
             fail("cannot use " + quoted() + " (" + reason + ") nor move it aside (" + ec.message() +
                      "); the file is left as it is",
                  {.damaged = true, .busy = false, .reason = reason}, true);
             return false;
         }
-        for (const char* suffix : kCompanions) {
-            const fs::path companion = path_.string() + suffix;
-            if (fs::exists(companion, ec)) {
-                fs::rename(companion, aside.string() + suffix, ec);
-            }
-        }
         diag_ << "settings: " << path_ << " is not a usable settings store (" << reason
-              << "); moved it to " << aside << " and started a fresh one\n";
+              << "); moved it to " << *aside << " and started a fresh one\n";
         return true;
     }
 

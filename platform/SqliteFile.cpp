@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string_view>
 #include <thread>
@@ -23,7 +24,8 @@ struct StmtReset {
 std::string oneLine(std::string_view text) {
     std::string line;
     for (const char c : text) {
-        line += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+        const auto byte = static_cast<unsigned char>(c);
+        line += byte < 0x20 || byte == 0x7f ? ' ' : c;  // SQLite quotes names from the file
     }
     return line;
 }
@@ -48,6 +50,8 @@ SqliteFile::Error SqliteFile::error(int code) const {
     const int primary = code & 0xff;
     Error e;
     e.busy = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    // Only SQLite's own verdict on the bytes blames the file.
+    e.damaged = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
     e.reason = oneLine(db_ != nullptr ? sqlite3_errmsg(db_.get()) : sqlite3_errstr(code));
     if (e.reason.empty() || e.reason == "not an error") {
         e.reason = sqlite3_errstr(code);
@@ -70,6 +74,26 @@ SqliteFile::Opened SqliteFile::open(const std::filesystem::path& file, const std
         if (code == SQLITE_OK) {
             sqlite3_extended_result_codes(raw, 1);
             sqlite3_busy_timeout(raw, busyMs);
+            // Before anything writes to it: a damaged page would take in new rows that no
+            // query can read back. The files are small, and this runs once at start-up.
+            std::string verdict;
+            code = self->integrity(verdict);
+            if (code == SQLITE_OK && verdict != "ok") {
+                return Error{.busy = false,
+                             .damaged = true,
+                             .reason = "integrity check failed: " + oneLine(verdict)};
+            }
+        }
+        if (code == SQLITE_OK) {
+            std::string table;
+            code = self->foreignTable(schema, table);
+            if (code == SQLITE_OK && !table.empty()) {
+                return Error{.busy = false,
+                             .damaged = true,
+                             .reason = "its table '" + oneLine(table) + "' has another shape"};
+            }
+        }
+        if (code == SQLITE_OK) {
             // WAL with synchronous=NORMAL: a commit is an append to the log with no fsync; a
             // killed process loses nothing it committed and a power cut only the last commits.
             code = sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
@@ -89,6 +113,59 @@ SqliteFile::Opened SqliteFile::open(const std::filesystem::path& file, const std
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+}
+
+int SqliteFile::integrity(std::string& verdict) {
+    sqlite3_stmt* raw = nullptr;
+    int code = sqlite3_prepare_v2(db_.get(), "PRAGMA integrity_check", -1, &raw, nullptr);
+    const StmtPtr check(raw);
+    if (code == SQLITE_OK && (code = sqlite3_step(check.get())) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+        verdict = text != nullptr ? text : "";
+        code = SQLITE_OK;
+    }
+    return code;
+}
+
+int SqliteFile::foreignTable(const std::string& schema, std::string& table) {
+    // SQLite keeps a table's CREATE statement as written, without "IF NOT EXISTS": a table of
+    // ours reads back as exactly our statement. Another shape (a column without its type, so
+    // that the sequence number is no longer the row's) would take rows no query of ours finds.
+    static constexpr std::string_view kCreate = "CREATE TABLE IF NOT EXISTS ";
+    std::string_view rest = schema;
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find(';'), rest.size());
+        std::string_view statement = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        if (!statement.starts_with(kCreate)) {
+            continue;
+        }
+        statement.remove_prefix(kCreate.size());
+        const std::string name(statement.substr(0, statement.find('(')));
+        const std::string expected = "CREATE TABLE " + std::string(statement);
+        sqlite3_stmt* raw = nullptr;
+        int code = sqlite3_prepare_v2(
+            db_.get(), "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1", -1, &raw,
+            nullptr);
+        const StmtPtr find(raw);
+        if (code == SQLITE_OK) {
+            code = sqlite3_bind_text(find.get(), 1, name.data(), int(name.size()), SQLITE_STATIC);
+        }
+        bool differs = false;
+        while (code == SQLITE_OK && (code = sqlite3_step(find.get())) == SQLITE_ROW) {
+            const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(find.get(), 0));
+            differs = differs || sql == nullptr || expected != sql;
+            code = SQLITE_OK;
+        }
+        if (code != SQLITE_DONE && code != SQLITE_OK) {
+            return code;
+        }
+        if (differs) {
+            table = name;
+            return SQLITE_OK;
+        }
+    }
+    return SQLITE_OK;
 }
 
 void SqliteFile::setBusyTimeout(int ms) {

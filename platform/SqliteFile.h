@@ -29,12 +29,14 @@ public:
         std::vector<Value> args;
     };
     struct Error {
-        bool busy = false;  // another connection holds the lock: retry soon
+        bool busy = false;     // another connection holds the lock: retry soon
+        bool damaged = false;  // not a database, or one that fails its integrity check
         std::string reason;
     };
     using Opened = std::variant<std::unique_ptr<SqliteFile>, Error>;
 
-    // Opens or creates `file` and runs `schema` (CREATE ... IF NOT EXISTS statements).
+    // Opens or creates `file`, checks it whole, and runs `schema` (CREATE ... IF NOT EXISTS
+    // statements). A damaged file is left as it was found.
     // `busyMs` is how long another process's lock may be waited for while opening.
     static Opened open(const std::filesystem::path& file, const std::string& schema, int busyMs);
     explicit SqliteFile(const Key&);
@@ -58,6 +60,10 @@ private:
     using StmtPtr = std::unique_ptr<sqlite3_stmt, Closer>;
 
     Error error(int code) const;
+    // Runs SQLite's whole-file check; `verdict` is "ok" or its first finding.
+    int integrity(std::string& verdict);
+    // Names in `table` a table the file holds whose shape is not the one `schema` creates.
+    int foreignTable(const std::string& schema, std::string& table);
     // A prepared statement kept for the connection's life, or nullptr with `code` set.
     sqlite3_stmt* prepared(const std::string& sql, int& code);
     int bind(sqlite3_stmt* stmt, const std::vector<Value>& args) const;

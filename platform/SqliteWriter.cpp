@@ -5,6 +5,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/DamagedFile.h"
+
 namespace tw {
 
 namespace {
@@ -42,6 +44,15 @@ SqliteWriter::~SqliteWriter() {
 
 void SqliteWriter::open(int busyMs) {
     auto opened = SqliteFile::open(path_, schema_, busyMs);
+    // A damaged file would swallow what is written to it; it is kept beside a fresh one.
+    if (auto* error = std::get_if<SqliteFile::Error>(&opened); error && error->damaged) {
+        std::error_code ec;
+        if (const auto aside = moveDamagedAside(path_, ec)) {
+            diag_ << what_ << ": " << path_ << " is damaged (" << error->reason << "); moved it to "
+                  << *aside << " and started a fresh one\n";
+            opened = SqliteFile::open(path_, schema_, busyMs);
+        }
+    }
     if (auto* error = std::get_if<SqliteFile::Error>(&opened)) {
         fail("cannot open " + path_.string() + " (" + error->reason + ")");
         return;

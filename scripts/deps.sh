@@ -5,6 +5,7 @@ set -euo pipefail
 
 TW_PACKAGES=(
   build-essential cmake ninja-build pkg-config clang-format
+  clang  # libFuzzer and its sanitizers (scripts/fuzz)
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -355,6 +356,42 @@ TEST_F(CheckMissions, AFileThatIsNotJsonOrNotThereGivesTwo) {
     EXPECT_EQ(run({missing}), 2);
     EXPECT_EQ(err.str(), missing + ": cannot be read: there is no such file\n");
     EXPECT_EQ(out.str(), "");
+}
+
+// Whatever bytes the file holds, each problem stays on one line of its own: what the file
+// spells (a key given twice, the text the parser stopped at) is quoted with \xNN escapes.
+TEST_F(CheckMissions, BytesOfTheFileAreQuotedEscaped) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int status;
+        std::string says;  // in the output (status 1) or the message (status 2)
+    };
+    const Case cases[] = {
+        {"a key with a line break given twice",
+         "{\"mission_data_info_array\": [{\"a\\nb\": 1, \"a\\nb\": 2}]}", 1,
+         "record 0, \"a\\x0Ab\": given again"},
+        {"a control byte where the parser stopped",
+         "{\"mission_data_info_array\": [{\"mission_bonus_avail_ingame\": tr\x7f}]}", 2,
+         "last read: '\"mission_bonus_avail_ingame\": tr\\x7F'"},
+        {"a number beyond any double",
+         "{\"mission_data_info_array\": [{\"x\": -1" + std::string(400, '8') + "}]}", 2,
+         "is not valid JSON: [json.exception.out_of_range.406] number overflow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = write(c.text);
+        EXPECT_EQ(run({file}), c.status) << err.str();
+        const std::string said = c.status == 1 ? out.str() : err.str();
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        std::istringstream lines(said);
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_EQ(line.rfind(file + ":", 0), 0u) << line;
+            EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](char ch) {
+                return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f;
+            })) << line;
+        }
+    }
 }
 
 TEST_F(CheckMissions, AWrongCallShowsTheUsage) {

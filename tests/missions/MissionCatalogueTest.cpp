@@ -157,7 +157,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "takes true or false"},
         Damaged{"a list with text",
                 R"({"mission_data_info_array": [{"mission_owl1_attack_prob": [1, "x"]}]})",
-                "takes a list of whole numbers"}),
+                "takes a list of whole numbers"},
+        // The parser throws another kind of error for this, with no byte.
+        Damaged{"a number beyond any double",
+                R"({"mission_data_info_array": [{"mission_id": 1)" + std::string(400, '0') + "}]}",
+                "is not valid JSON: [json.exception.out_of_range.406] number overflow"},
+        // What the parser quotes of the text is escaped, so the line stays clean.
+        Damaged{"a control byte where the parser stopped",
+                "{\"mission_data_info_array\": [{\"mission_started\": fa\x7f}]}",
+                "last read: '\"mission_started\": fa\\x7F'"}),
     [](const testing::TestParamInfo<Damaged>& param) {
         std::string name;
         for (const char ch : std::string(param.param.what)) {

@@ -7,9 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -94,6 +99,114 @@ TEST_F(EventQueueFile, ALockedFileHoldsEventsBackWithoutWaitingAndThenStoresThem
     EXPECT_EQ(events[0].name, "a");
     EXPECT_EQ(events[1].name, "b");
 }
+
+// Each case leaves an events file that SQLite cannot be trusted with.
+struct DamagedEvents {
+    const char* name;
+    void (*damage)(const std::filesystem::path& file);
+};
+
+void PrintTo(const DamagedEvents& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::string bytesOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void overwrite(const std::filesystem::path& file, std::streamoff at, const std::string& bytes) {
+    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(at);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << file;
+}
+
+// The table's page keeps its rows but miscounts its free bytes: new rows still go in, and
+// then no query can read the table back.
+void miscountFreeBytes(const std::filesystem::path& file) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    const std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> db(raw, &sqlite3_close_v2);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db.get(),
+                                 "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM "
+                                 "sqlite_master WHERE name = 'events'",
+                                 -1, &stmt, nullptr),
+              SQLITE_OK);
+    const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> row(stmt, &sqlite3_finalize);
+    ASSERT_EQ(sqlite3_step(row.get()), SQLITE_ROW);
+    const std::streamoff page = sqlite3_column_int64(row.get(), 0);
+    const std::streamoff size = sqlite3_column_int64(row.get(), 1);
+    overwrite(file, (page - 1) * size + 7, std::string(1, '\x05'));  // fragmented free bytes
+}
+
+// An events table whose sequence column lost its type: it is no longer the row's number, so
+// new rows get none and a listing from a sequence number never shows them.
+void sequenceNotTheRowNumber(const std::filesystem::path& file) {
+    std::filesystem::remove(file);
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    const std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> db(raw, &sqlite3_close_v2);
+    ASSERT_EQ(sqlite3_exec(db.get(),
+                           "CREATE TABLE events(sequence PRIMARY KEY, service TEXT NOT NULL,"
+                           " name TEXT NOT NULL, parameters TEXT NOT NULL, local_time TEXT NOT "
+                           "NULL); INSERT INTO events VALUES(1, 'primary', 'before', '{}', 't')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+}
+
+void notADatabase(const std::filesystem::path& file) {
+    overwrite(file, 0, "these are not the bytes of a database");
+}
+
+class DamagedEventsFile : public EventQueueFile,
+                          public ::testing::WithParamInterface<DamagedEvents> {};
+
+TEST_P(DamagedEventsFile, IsMovedAsideIntactAndNewEventsGoToAFreshOne) {
+    {
+        std::ostringstream quiet;
+        EventQueue queue(quiet);
+        queue.open(file());
+        queue.append("primary", "before", "{}", "t");
+    }
+    GetParam().damage(file());
+    const std::string damaged = bytesOf(file());
+
+    {
+        EventQueue queue(diag_);
+        queue.open(file());
+        queue.append("primary", "level_1_started", "{}", "2026-01-01T00:00:00+0000");
+        queue.append("social", "activate_app", "{}", "2026-01-01T00:00:01+0000");
+        EXPECT_EQ(queue.pendingCount(), 0u) << diag_.str();
+    }
+    const auto events = stored();
+    ASSERT_EQ(events.size(), 2u) << diag_.str();
+    EXPECT_EQ(events[0].name, "level_1_started");
+    EXPECT_EQ(events[1].name, "activate_app");
+
+    std::vector<std::filesystem::path> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+        if (entry.path().filename().string().starts_with("events.db.damaged-")) {
+            aside.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(aside.size(), 1u) << diag_.str();
+    EXPECT_EQ(bytesOf(aside[0]), damaged);
+    // One line, naming where the old file went.
+    const std::string message = diag_.str();
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+    EXPECT_NE(message.find(aside[0].string()), std::string::npos) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedEventsFile,
+                         ::testing::Values(DamagedEvents{"MiscountedFreeBytes", miscountFreeBytes},
+                                           DamagedEvents{"NotADatabase", notADatabase},
+                                           DamagedEvents{"SequenceNotTheRowNumber",
+                                                         sequenceNotTheRowNumber}),
+                         [](const ::testing::TestParamInfo<DamagedEvents>& param_info) {
+                             return param_info.param.name;
+                         });
 
 TEST_F(EventQueueFile, WithoutAFileEventsStayInMemoryOnly) {
     EventQueue queue(diag_);

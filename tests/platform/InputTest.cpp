@@ -234,6 +234,8 @@ TEST(InputScriptParse, TheFirstBadLineIsNamedWithTheReason) {
         {"1s 0 began 1 2\n# then\n5 0 ended 1 2", 3, "not both"},
         {"5 0 began 1 2\n3 0 ended 1 2", 2, "time order"},
         {"0.5s 0 began 1 2\n0.25s 0 ended 1 2", 2, "time order"},
+        // Frames past 2^53 that a double would take for the same number.
+        {"9007199254740993 0 began 1 2\n9007199254740992 0 ended 1 2", 2, "time order"},
         // Only plain decimal frames and seconds: no sign, hex, exponent, or overflow.
         {"+5 0 began 1 2", 1, "the time '+5' is neither"},
         {"0x1p3s 0 began 1 2", 1, "the time '0x1p3s' is neither"},

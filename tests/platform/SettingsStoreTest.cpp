@@ -305,6 +305,38 @@ void makeDamagedTablePage(const fs::path& file) {
                (std::stoll(root) - 1) * size);
 }
 
+// A real store whose table row was edited by hand while its key index was not: the pages
+// are sound, only the index still names the old key.
+void makeStaleKeyIndex(const fs::path& file) {
+    std::ostringstream quiet;
+    {
+        SettingsStore store(file, quiet);
+        store.write("volume", 9);
+    }
+    std::string root;
+    std::string pageSize;
+    {
+        RawDb raw(file);
+        root = raw.column("SELECT rootpage FROM sqlite_master WHERE name = 'settings'").at(0);
+        pageSize = raw.column("PRAGMA page_size").at(0);
+    }
+    const std::size_t size = std::stoul(pageSize);
+    const std::size_t page = (std::stoul(root) - 1) * size;
+    const std::size_t key = readBytes(file).substr(page, size).find("volume");
+    ASSERT_NE(key, std::string::npos);
+    writeBytes(file, "volumf", static_cast<std::streamoff>(page + key));
+}
+
+// A schema entry whose name holds a control byte, which SQLite quotes in its message.
+void makeOrphanIndexWithControlByte(const fs::path& file) {
+    RawDb raw(file);
+    raw.exec("CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
+    raw.exec("PRAGMA writable_schema=ON");
+    raw.exec(
+        "INSERT INTO sqlite_master VALUES('index', 'i' || char(127, 10) || 'x', 'gone', 9, "
+        "'CREATE INDEX x ON gone(a)')");
+}
+
 class DamagedFileTest : public SettingsStoreTest,
                         public ::testing::WithParamInterface<DamagedCase> {};
 
@@ -327,6 +359,9 @@ TEST_P(DamagedFileTest, IsMovedAsideIntactAndAFreshStoreStarts) {
     // One line, naming where the old file went.
     const std::string message = diag_.str();
     EXPECT_EQ(lineCount(message), 1) << message;
+    EXPECT_TRUE(std::none_of(message.begin(), message.end() - 1, [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+    })) << message;
     EXPECT_NE(message.find(damaged[0].string()), std::string::npos) << message;
 
     // The fresh file is a proper store now: it reopens quietly with the value kept.
@@ -343,7 +378,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"WrongColumns", makeWrongColumns},
                       DamagedCase{"OtherProgramsDatabase", makeOtherProgramsDatabase},
                       DamagedCase{"SettingsIsAView", makeSettingsView},
-                      DamagedCase{"DamagedTablePage", makeDamagedTablePage}),
+                      DamagedCase{"DamagedTablePage", makeDamagedTablePage},
+                      DamagedCase{"StaleKeyIndex", makeStaleKeyIndex},
+                      DamagedCase{"OrphanIndexWithControlByte", makeOrphanIndexWithControlByte}),
     [](const ::testing::TestParamInfo<DamagedCase>& param_info) { return param_info.param.name; });
 
 TEST_F(SettingsStoreTest, SecondDamagedFileDoesNotOverwriteTheFirstOneMovedAside) {
