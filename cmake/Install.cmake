@@ -1,6 +1,9 @@
 # What `cmake --install` puts under the prefix, and the Debian package CPack makes of it.
 # The game looks for its data in ../share/tumblewick/assets next to its binary, so the
 # installed tree can be moved or unpacked anywhere as a whole.
+# Installing and packaging need only the game itself, not the tests and benchmarks that "all"
+# also builds: build the tumblewick target first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 install(TARGETS tumblewick RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/sprites
   DESTINATION ${CMAKE_INSTALL_DATADIR}/tumblewick/assets
