@@ -3,15 +3,14 @@
 // only for the binary in its own build tree. Each folder below holds one sprite and a
 // damaged Missions.json, so the catalogue message names the folder that was chosen.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
+
+#include "tests/support/Shell.h"
 
 namespace tw {
 namespace {
@@ -56,12 +55,9 @@ protected:
         const std::string command = "env -u TUMBLEWICK_ASSETS " + env + " " + binary_.string() +
                                     " --data-dir " + (dir_ / "data").string() + " " + args +
                                     " >/dev/null 2>" + errFile.string();
-        const int status = std::system(command.c_str());
-        std::ifstream in(errFile);
-        std::stringstream s;
-        s << in.rdbuf();
-        err_ = s.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const int status = test::shellStatus(command);
+        err_ = test::fileText(errFile);
+        return status;
     }
     bool says(const std::string& needle) const { return err_.find(needle) != std::string::npos; }
 
@@ -161,20 +157,15 @@ TEST_F(AssetLookup, ARecordingKeepsTheCatalogueOfItsAssetsFolder) {
                           " --record " + recording.string() + traced),
               0)
         << err_;
-    const auto read = [](const fs::path& file) {
-        std::ifstream in(file);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    };
-    const std::string first = read(dir_ / "trace.jsonl");
-    EXPECT_NE(read(recording).find("\nmissions " + (recorded / "Missions.json").string() + "\n"),
+    const std::string first = test::fileText(dir_ / "trace.jsonl");
+    EXPECT_NE(test::fileText(recording).find("\nmissions " + (recorded / "Missions.json").string() +
+                                             "\n"),
               std::string::npos);
 
     ASSERT_EQ(run("", "--replay " + recording.string() + " --assets " + other.string() + traced), 0)
         << err_;
     EXPECT_FALSE(first.empty());
-    EXPECT_EQ(read(dir_ / "trace.jsonl"), first);
+    EXPECT_EQ(test::fileText(dir_ / "trace.jsonl"), first);
 }
 
 }  // namespace

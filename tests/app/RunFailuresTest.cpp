@@ -2,14 +2,12 @@
 // cannot be written. Each ends with a message and a non-zero status instead of running on
 // silently.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/support/Shell.h"
 
 namespace tw {
 namespace {
@@ -37,12 +35,9 @@ protected:
         const std::string command = "env " + env + " " + TW_TUMBLEWICK_BINARY + " --data-dir " +
                                     (dir_ / "data").string() + " " + args + " >" +
                                     (dir_ / "stdout.txt").string() + " 2>" + errFile.string();
-        const int status = std::system(command.c_str());
-        std::ifstream in(errFile);
-        std::stringstream s;
-        s << in.rdbuf();
-        err_ = s.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const int status = test::shellStatus(command);
+        err_ = test::fileText(errFile);
+        return status;
     }
     int count(const std::string& needle) const {
         int n = 0;
