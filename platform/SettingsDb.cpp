@@ -1,5 +1,7 @@
 #include "platform/SettingsDb.h"
 
+#include "platform/SqliteTransaction.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -15,16 +17,6 @@
 namespace tw {
 
 namespace {
-
-// Puts a long-lived statement back to its idle state however the call that used it ends, so
-// no half-stepped statement keeps a read transaction (and its lock) open between calls.
-struct StmtReset {
-    sqlite3_stmt* stmt;
-    ~StmtReset() {
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
-    }
-};
 
 constexpr const char* kSelectAllSql = "SELECT key, value FROM settings";
 constexpr const char* kReplaceSql =
@@ -292,7 +284,7 @@ void SettingsDb::setBusyTimeout(int ms) {
 
 SettingsDb::Loaded SettingsDb::load() {
     sqlite3_stmt* const stmt = selectAll_.get();
-    const StmtReset reset{stmt};
+    const sqlite::StmtReset reset{stmt};
     Values values;
     int code = SQLITE_OK;
     while ((code = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -322,7 +314,7 @@ SettingsDb::Loaded SettingsDb::commit(const std::vector<Change>& changes) {
     Values stored;
     for (const Change& change : changes) {
         sqlite3_stmt* const stmt = change.raise ? raise_.get() : replace_.get();
-        const StmtReset reset{stmt};
+        const sqlite::StmtReset reset{stmt};
         code = sqlite3_bind_text(stmt, 1, change.key.data(), static_cast<int>(change.key.size()),
                                  SQLITE_STATIC);
         if (code == SQLITE_OK) {
@@ -337,15 +329,8 @@ SettingsDb::Loaded SettingsDb::commit(const std::vector<Change>& changes) {
         }
         code = SQLITE_OK;
     }
-    if (code == SQLITE_OK) {
-        code = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    }
-    if (code != SQLITE_OK) {
-        const Error failed = error(code);
-        if (sqlite3_get_autocommit(db) == 0) {
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        }
-        return failed;
+    if (auto failed = sqlite::finishTransaction(db, code, [this](int c) { return error(c); })) {
+        return *failed;
     }
     return stored;
 }

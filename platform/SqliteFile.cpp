@@ -1,5 +1,7 @@
 #include "platform/SqliteFile.h"
 
+#include "platform/SqliteTransaction.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -10,16 +12,6 @@
 namespace tw {
 
 namespace {
-
-// Puts a kept statement back to its idle state however the call that used it ends, so no
-// half-stepped statement holds a read transaction (and its lock) open between calls.
-struct StmtReset {
-    sqlite3_stmt* stmt;
-    ~StmtReset() {
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
-    }
-};
 
 std::string oneLine(std::string_view text) {
     std::string line;
@@ -217,7 +209,7 @@ std::optional<SqliteFile::Error> SqliteFile::write(const std::vector<Statement>&
         if (stmt == nullptr) {
             break;
         }
-        const StmtReset reset{stmt};
+        const sqlite::StmtReset reset{stmt};
         if ((code = bind(stmt, s.args)) != SQLITE_OK) {
             break;
         }
@@ -228,15 +220,8 @@ std::optional<SqliteFile::Error> SqliteFile::write(const std::vector<Statement>&
         }
         code = SQLITE_OK;
     }
-    if (code == SQLITE_OK) {
-        code = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    }
-    if (code != SQLITE_OK) {
-        const Error failed = error(code);
-        if (sqlite3_get_autocommit(db) == 0) {
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        }
-        return failed;
+    if (auto failed = sqlite::finishTransaction(db, code, [this](int c) { return error(c); })) {
+        return *failed;
     }
     return std::nullopt;
 }
@@ -249,7 +234,7 @@ std::optional<SqliteFile::Error> SqliteFile::query(const std::string& sql,
     if (stmt == nullptr) {
         return error(code);
     }
-    const StmtReset reset{stmt};
+    const sqlite::StmtReset reset{stmt};
     if ((code = bind(stmt, args)) != SQLITE_OK) {
         return error(code);
     }
