@@ -10,7 +10,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/TextLabel.h"
 #include "platform/Time.h"
-#include "scenes/MenuScene.h"
+#include "shared/SceneNames.h"
 
 namespace tw {
 

@@ -14,7 +14,6 @@ class Coin final : public Component {
 public:
     static constexpr float kPullPerFrame = 0.3f;  // world units per frame tick, not scaled
 
-    std::uint32_t hooks() const override { return kFrameTick; }
     void onStart() override;
     void onFrameTick(float dt) override;
     void onContactEnter(Body2D& other) override;

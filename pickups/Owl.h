@@ -38,7 +38,6 @@ bool owlDecidesToAttack(Scene& scene, const std::vector<std::int32_t>& window);
 // warning, the attack (warning, dive, rise), and showing the owl again after a continue.
 class Owl : public Component {
 public:
-    std::uint32_t hooks() const override { return kFrameTick; }
     void onFrameTick(float dt) override;
 
     // One attack attempt; the player starts it on the owl at a brick landing.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 
 #include "platform/Task.h"
 
@@ -18,6 +19,22 @@ enum HookFlags : std::uint32_t {
     kPhysicsTick = 1u << 1,
 };
 
+class Component;
+
+// The hooks a component type takes part in, worked out from the type: a tick found in a class
+// other than Component is an override, so the scene calls a component only for what it defines.
+template <class T>
+constexpr std::uint32_t hooksOf() {
+    std::uint32_t hooks = kNoHooks;
+    if constexpr (!std::is_same_v<decltype(&T::onFrameTick), void (Component::*)(float)>) {
+        hooks |= kFrameTick;
+    }
+    if constexpr (!std::is_same_v<decltype(&T::onPhysicsTick), void (Component::*)(float)>) {
+        hooks |= kPhysicsTick;
+    }
+    return hooks;
+}
+
 // A behaviour attached to a scene object. Every hook does nothing by default; a component
 // overrides what it uses. Engine services reach it through scene().
 class Component {
@@ -30,7 +47,7 @@ public:
     GameObject& gameObject() const { return *object_; }
     Scene& scene() const;
 
-    virtual std::uint32_t hooks() const { return kNoHooks; }
+    std::uint32_t hooks() const { return hooks_; }
     // Runs before every load hook of the scene (the mission configuration needs it).
     virtual bool loadsFirst() const { return false; }
 
@@ -55,6 +72,7 @@ private:
     friend class GameObject;
     friend class Scene;
     GameObject* object_ = nullptr;
+    std::uint32_t hooks_ = kNoHooks;
     bool started_ = false;
     bool startQueued_ = false;
 };

@@ -9,7 +9,6 @@ class EffectLifetime final : public Component {
 public:
     explicit EffectLifetime(float lifeSeconds, float growBy = 0.6f)
         : seconds(lifeSeconds), grow(growBy) {}
-    std::uint32_t hooks() const override { return kFrameTick; }
     void onStart() override;
     void onFrameTick(float dt) override;
     std::unique_ptr<Component> clone() const override {

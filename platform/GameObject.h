@@ -104,6 +104,7 @@ template <class T, class... Args>
 T& GameObject::addComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
+    ref.hooks_ = hooksOf<T>();
     attach(std::move(component));
     return ref;
 }

@@ -47,6 +47,7 @@ GameObject& Scene::instantiate(const GameObject& original, Vec3 position) {
     for (const auto& c : original.components()) {
         if (auto cloned = c->clone()) {
             cloned->object_ = &copy;
+            cloned->hooks_ = c->hooks_;  // a clone is of the original's type
             Component& ref = *cloned;
             copy.components_.push_back(std::move(cloned));
             registerComponent(ref);

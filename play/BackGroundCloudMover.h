@@ -10,7 +10,6 @@ class SpriteRenderer;
 // Scrolls the two cloud layers sideways: the offset is computed from game time, not summed.
 class BackGroundCloudMover final : public Component {
 public:
-    std::uint32_t hooks() const override { return kFrameTick; }
     void onStart() override;
     void onFrameTick(float dt) override;
 

@@ -17,7 +17,6 @@ class SpriteRenderer;
 // brick or above a water brick, weighted by the mission.
 class Brick_Checker final : public Component {
 public:
-    std::uint32_t hooks() const override { return kFrameTick; }
     void onStart() override;
     void onFrameTick(float dt) override;
 

@@ -11,7 +11,6 @@ class GameObject;
 class CharacterTrail final : public Component {
 public:
     static constexpr float kBelowPlayer = 0.2f;
-    std::uint32_t hooks() const override { return kFrameTick; }
     void onStart() override;
     void onFrameTick(float dt) override;
     void Set_trail_rotation();

@@ -25,7 +25,6 @@ class UiImage;
 // the owls' arrivals, the mission timer and the per-frame mission duties.
 class GameManager final : public Component {
 public:
-    std::uint32_t hooks() const override { return kFrameTick | kPhysicsTick; }
     void onLoad() override;
     void onStart() override;
     void onFrameTick(float dt) override;

@@ -10,7 +10,6 @@ class GameObject;
 class RotateWindMill final : public Component {
 public:
     static constexpr float kDegreesPerSecond = 8.0f;
-    std::uint32_t hooks() const override { return kFrameTick; }
     void onFrameTick(float dt) override;
     GameObject* WindMillFan = nullptr;
 };

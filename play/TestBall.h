@@ -34,7 +34,6 @@ public:
     static constexpr int kGuardBubbleBounces = 5;
     static constexpr float kSlowMotionScale = 0.5f;
 
-    std::uint32_t hooks() const override { return kFrameTick | kPhysicsTick; }
     void onLoad() override;
     void onStart() override;
     void onFrameTick(float dt) override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/SceneNames.h"
+
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -42,8 +44,6 @@ class SlowMotionPowerScript;
 class Sound_Manager;
 class SwappingCollider;
 class TestBall;
-
-inline constexpr const char* kGameSceneName = "Scene with downsize images";
 
 // The layout of the play field, in world units.
 namespace field {

@@ -9,10 +9,9 @@
 #include "platform/UiAnimator.h"
 #include "platform/UiButton.h"
 #include "play/TestBall.h"
-#include "scenes/GameScene.h"
-#include "scenes/MenuScene.h"
 #include "services/Ad_Manager.h"
 #include "services/Sound_Manager.h"
+#include "shared/SceneNames.h"
 
 namespace tw {
 

@@ -17,7 +17,6 @@ class UiButton;
 // panel, replay, home, next level and the continue offer.
 class ButtonHandler final : public Component {
 public:
-    std::uint32_t hooks() const override { return kFrameTick; }
     void onLoad() override;
     void onStart() override;
     void onFrameTick(float dt) override;

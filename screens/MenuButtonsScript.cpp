@@ -13,8 +13,7 @@
 #include "platform/TextLabel.h"
 #include "platform/UiAnimator.h"
 #include "platform/UiButton.h"
-#include "scenes/GameScene.h"
-#include "scenes/MenuScene.h"
+#include "shared/SceneNames.h"
 
 namespace tw {
 

@@ -19,7 +19,6 @@ class MenuButtonsScript final : public Component {
 public:
     static constexpr float kInputSaverSeconds = 2.0f;  // real time
 
-    std::uint32_t hooks() const override { return kFrameTick; }
     void onStart() override;
     void onFrameTick(float dt) override;
 

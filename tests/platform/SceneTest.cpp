@@ -36,7 +36,6 @@ public:
     Probe(std::vector<std::string>& log, std::string label, bool first = false)
         : log_(log), label_(std::move(label)), first_(first) {}
 
-    std::uint32_t hooks() const override { return kFrameTick | kPhysicsTick; }
     bool loadsFirst() const override { return first_; }
 
     void onLoad() override { log_.push_back("load " + label_); }
@@ -124,6 +123,26 @@ std::vector<std::string> startingWith(const std::vector<std::string>& log,
 }
 
 // ---- Object tree ----------------------------------------------------------------------------
+
+// Which hooks the scene calls is worked out from each type: an override anywhere below
+// Component counts, inherited ones included, and a type with no tick takes no tick hook.
+class FrameOnly : public Component {
+public:
+    void onFrameTick(float /*dt*/) override {}
+};
+class InheritsFrameAddsPhysics final : public FrameOnly {
+public:
+    void onPhysicsTick(float /*dt*/) override {}
+};
+class LoadOnly final : public Component {
+public:
+    void onLoad() override {}
+};
+static_assert(hooksOf<Probe>() == (kFrameTick | kPhysicsTick));
+static_assert(hooksOf<FrameOnly>() == kFrameTick);
+static_assert(hooksOf<InheritsFrameAddsPhysics>() == (kFrameTick | kPhysicsTick));
+static_assert(hooksOf<LoadOnly>() == kNoHooks);
+static_assert(hooksOf<Component>() == kNoHooks);
 
 TEST(SceneObjects, VisibleOnlyWhenItAndEveryParentAreActive) {
     Rig rig;
