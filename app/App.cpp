@@ -175,7 +175,11 @@ void startGame(Engine& engine) {
 int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
            const CommittedHook& committed) {
     if (cl.help) {
-        out << usageText();
+        out << helpText(cl.command);
+        return 0;
+    }
+    if (cl.version) {
+        out << "tumblewick " << TW_VERSION << "\n";
         return 0;
     }
     switch (cl.command) {
