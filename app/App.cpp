@@ -20,6 +20,7 @@
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Excerpt.h"
+#include "platform/FileReason.h"
 #include "platform/Paths.h"
 #include "platform/RunRecorder.h"
 #include "platform/RunReplay.h"
@@ -214,6 +215,14 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
             return 2;
         }
     }
+    // Found out now rather than after a whole run in the window.
+    if (cl.screenshotFile) {
+        if (const std::string why = whyUnwritable(*cl.screenshotFile); !why.empty()) {
+            diag << "tumblewick: cannot write the screenshot " << *cl.screenshotFile << " (" << why
+                 << ")\n";
+            return 2;
+        }
+    }
     const AssetSearch assets = findAssets(cl.assetsDir);
     // Checked before a window opens, where without its art the game would only show boxes,
     // and for a folder named on purpose even headless, where a typo there would otherwise
@@ -403,7 +412,9 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
             }
         }
         if (cl.screenshotFile && !window->saveScreenshot(*cl.screenshotFile)) {
-            diag << "tumblewick: could not save the screenshot " << *cl.screenshotFile << "\n";
+            const std::string why = whyUnwritable(*cl.screenshotFile);
+            diag << "tumblewick: could not save the screenshot " << *cl.screenshotFile
+                 << (why.empty() ? "" : " (" + why + ")") << "\n";
         }
     }
     out << "tumblewick: " << frames << " frames, " << engine.time().realTime() << " s, "

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <exception>
@@ -25,6 +26,7 @@
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Excerpt.h"
+#include "platform/FileReason.h"
 #include "platform/PlainNumber.h"
 #include "platform/SettingsStore.h"
 #include "platform/Time.h"
@@ -293,11 +295,15 @@ std::string levelsSvg(const std::vector<LevelSummary>& levels, const SimulateOpt
 }
 
 bool writeFile(const std::filesystem::path& file, const std::string& text, std::ostream& err) {
+    errno = 0;
     std::ofstream f(file, std::ios::out | std::ios::trunc | std::ios::binary);
+    const int openError = f ? 0 : errno;
     f << text;
     f.close();
     if (!f) {
-        err << "tumblewick: simulate: cannot write " << file << "\n";
+        const std::string why = whyUnwritable(file, openError);
+        err << "tumblewick: simulate: cannot write " << file << (why.empty() ? "" : ": " + why)
+            << "\n";
         return false;
     }
     return true;
@@ -401,8 +407,11 @@ int runSimulate(const std::vector<std::string>& args, std::ostream& out, std::os
     }
     std::error_code ec;
     std::filesystem::create_directories(o.out, ec);
-    if (!std::filesystem::is_directory(o.out, ec)) {
-        err << "tumblewick: simulate: cannot make the folder " << o.out << "\n";
+    if (std::error_code isFolder; !std::filesystem::is_directory(o.out, isFolder)) {
+        err << "tumblewick: simulate: cannot make the folder " << o.out << ": "
+            << (std::filesystem::exists(o.out, isFolder) ? std::string("a file is in the way")
+                                                         : fileReason(ec ? ec.value() : EIO, true))
+            << "\n";
         return 2;
     }
 
