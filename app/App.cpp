@@ -270,10 +270,13 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
     std::unique_ptr<AudioOut> audio;
     std::unique_ptr<SdlWindow> window;
     if (!cl.headless) {
-        // The first frame's rasters are kept with the settings, so the next start is quicker.
+        // The first frame's rasters are kept in the cache folder, so the next start is
+        // quicker. They are made again from the art whenever they are missing, so they do not
+        // belong with the settings (nor in a backup of them).
+        const std::filesystem::path cache = defaultCacheDir();
         window = std::make_unique<SdlWindow>(
             "Tumblewick", Engine::kScreenWidth, Engine::kScreenHeight, assets.dir, diag,
-            dataDir.empty() ? std::filesystem::path() : dataDir / "raster-cache");
+            cache.empty() ? std::filesystem::path() : cache / "raster-cache");
         if (window->status() == SdlWindow::Status::NoDisplay) {
             diag << "tumblewick: no display was found; run with --headless to play without a "
                     "window\n";
