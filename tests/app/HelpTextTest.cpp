@@ -61,13 +61,14 @@ TEST(HelpText, TheGamesHelpNamesTheEnvironmentAndTheExitStatus) {
 // The game binary as a shell runs it.
 class HelpBinary : public testing::Test {
 protected:
-    int run(const std::string& args) {
+    // Runs the game, or `program` instead of it, with `args`.
+    int run(const std::string& args, const std::string& program = TW_TUMBLEWICK_BINARY) {
         const auto dir = std::filesystem::temp_directory_path();
         const std::string tag = std::to_string(::getpid());
         const auto outFile = dir / ("tw-help-out-" + tag);
         const auto errFile = dir / ("tw-help-err-" + tag);
-        const std::string command = std::string(TW_TUMBLEWICK_BINARY) + " " + args + " >" +
-                                    outFile.string() + " 2>" + errFile.string();
+        const std::string command =
+            program + " " + args + " >" + outFile.string() + " 2>" + errFile.string();
         const int status = std::system(command.c_str());
         out = slurp(outFile);
         err = slurp(errFile);
@@ -96,6 +97,23 @@ TEST_F(HelpBinary, EachCommandPrintsItsOwnHelp) {
     }
     EXPECT_EQ(run("--version"), 0);
     EXPECT_TRUE(std::regex_match(out, std::regex("tumblewick [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << out;
+}
+
+TEST_F(HelpBinary, TheBalanceCheckerPrintsItsUsage) {
+    const std::string script =
+        (std::filesystem::path(TW_SOURCE_ASSETS_DIR) / ".." / "scripts" / "check-balance").string();
+    EXPECT_EQ(run("--help", script), 0);
+    EXPECT_EQ(out.rfind("Checks the win-rate curve", 0), 0u) << out;
+    EXPECT_NE(out.find("Usage: scripts/check-balance DIR/levels.csv"), std::string::npos) << out;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 80u) << line;
+    }
+    EXPECT_EQ(run("--verbose", script), 2);
+    EXPECT_EQ(err, "check-balance: needs one levels.csv\ntry 'scripts/check-balance --help'\n");
+    EXPECT_EQ(run("/nonexistent/levels.csv", script), 2);
+    EXPECT_NE(err.find("cannot read the curve: no such file or directory"), std::string::npos)
+        << err;
 }
 
 TEST_F(HelpBinary, AWrongCallSaysWhatIsWrongAndPointsToItsCommandsHelp) {
