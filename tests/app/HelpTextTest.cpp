@@ -58,6 +58,21 @@ TEST(HelpText, TheGamesHelpNamesTheEnvironmentAndTheExitStatus) {
     }
 }
 
+// The README shows the game's help as it is, so that a reader sees every option.
+TEST(HelpText, TheReadmeShowsTheGamesHelpAsItIs) {
+    std::ifstream in(std::filesystem::path(TW_SOURCE_ASSETS_DIR) / ".." / "README.md");
+    std::stringstream readme;
+    readme << in.rdbuf();
+    const std::string text = readme.str();
+    const std::string start = "$ tumblewick --help\n";
+    const auto at = text.find(start);
+    ASSERT_NE(at, std::string::npos);
+    const auto end = text.find("```", at);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(text.substr(at + start.size(), end - at - start.size()), usageText())
+        << "paste the output of tumblewick --help into the README's Command line section";
+}
+
 // The game binary as a shell runs it.
 class HelpBinary : public testing::Test {
 protected:
