@@ -9,7 +9,7 @@ namespace tw {
 namespace {
 
 constexpr std::size_t kHelpColumn = 20;  // where an option's help starts
-constexpr std::size_t kEchoedValue = 16;
+constexpr std::size_t kEchoedValue = 16;  // a longer value is not echoed in a hint
 
 }  // namespace
 
@@ -30,8 +30,8 @@ OptionTable& OptionTable::value(std::string name, std::string valueName, Taker t
     return *this;
 }
 
-OptionTable& OptionTable::operand(std::string valueName, Taker take) {
-    operands_.push_back({{}, std::move(valueName), std::move(take), {}});
+OptionTable& OptionTable::operand(std::string what, Taker take) {
+    operands_.push_back({{}, std::move(what), std::move(take), {}});
     return *this;
 }
 

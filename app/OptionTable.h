@@ -44,7 +44,7 @@ public:
 private:
     struct Row {
         std::string name;
-        std::string valueName;  // empty for a flag
+        std::string valueName;  // empty for a flag; for an operand, what it is
         Taker take;
         std::string help;
     };
