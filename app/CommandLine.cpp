@@ -123,18 +123,24 @@ struct ServiceCommand {
     CommandLine::Command command;
     const char* synopsis;  // after "Usage: tumblewick "
     const char* about;
+    const char* exitStatus;
 };
 
 const ServiceCommand kServiceCommands[] = {
     {"events", CommandLine::Command::Events, "events [--json] [--since N] [--data-dir DIR]",
      "lists the analytics events queued in the data folder, oldest first: sequence number, "
-     "local time, service, name and parameters"},
+     "local time, service, name and parameters",
+     "0 listed, 1 the data folder or its events cannot be read, 2 a wrong call."},
     {"notifications", CommandLine::Command::Notifications, "notifications [--data-dir DIR]",
-     "lists the notifications waiting to be shown, with their fire times and channels"},
+     "lists the notifications waiting to be shown, with their fire times and channels",
+     "0 listed, 1 the data folder or its notifications cannot be read, 2 a wrong call."},
     {"notify-due", CommandLine::Command::NotifyDue,
      "notify-due [--clock-offset T] [--wait S] [--trace FILE] [--data-dir DIR]",
      "shows on the desktop the notifications that are due and waits for a click on one, which "
-     "starts the game"},
+     "starts the game",
+     "0 all due shown (or none due), 1 one could not be shown or the data folder cannot be "
+     "read, 2 a wrong call or a trace file that cannot be made, 3 no notification service "
+     "answered (all stay pending)."},
 };
 
 OptionTable serviceOptions(CommandLine::Command command, CommandLine& cl) {
@@ -253,7 +259,8 @@ std::string helpText(CommandLine::Command command) {
     }
     CommandLine unused;
     return "Usage: " + wrapped(std::string("tumblewick ") + c->synopsis, 7) + "\n  " +
-           wrapped(c->about, 2) + "\n" + serviceOptions(command, unused).help();
+           wrapped(c->about, 2) + "\n" + serviceOptions(command, unused).help() +
+           wrapped(std::string("Exit status: ") + c->exitStatus, 0) + "\n";
 }
 
 std::string_view serviceCommandWord(const std::vector<std::string>& args) {
