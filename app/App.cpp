@@ -20,6 +20,7 @@
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Excerpt.h"
+#include "platform/FileReason.h"
 #include "platform/Paths.h"
 #include "platform/RunRecorder.h"
 #include "platform/RunReplay.h"
@@ -175,7 +176,11 @@ void startGame(Engine& engine) {
 int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
            const CommittedHook& committed) {
     if (cl.help) {
-        out << usageText();
+        out << helpText(cl.command);
+        return 0;
+    }
+    if (cl.version) {
+        out << "tumblewick " << TW_VERSION << "\n";
         return 0;
     }
     switch (cl.command) {
@@ -207,6 +212,14 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
         script = InputScript::load(*run.inputFile, error);
         if (!script) {
             diag << "tumblewick: " << error << "\n";
+            return 2;
+        }
+    }
+    // Found out now rather than after a whole run in the window.
+    if (cl.screenshotFile) {
+        if (const std::string why = whyUnwritable(*cl.screenshotFile); !why.empty()) {
+            diag << "tumblewick: cannot write the screenshot " << *cl.screenshotFile << " (" << why
+                 << ")\n";
             return 2;
         }
     }
@@ -257,10 +270,13 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
     std::unique_ptr<AudioOut> audio;
     std::unique_ptr<SdlWindow> window;
     if (!cl.headless) {
-        // The first frame's rasters are kept with the settings, so the next start is quicker.
+        // The first frame's rasters are kept in the cache folder, so the next start is
+        // quicker. They are made again from the art whenever they are missing, so they do not
+        // belong with the settings (nor in a backup of them).
+        const std::filesystem::path cache = defaultCacheDir();
         window = std::make_unique<SdlWindow>(
             "Tumblewick", Engine::kScreenWidth, Engine::kScreenHeight, assets.dir, diag,
-            dataDir.empty() ? std::filesystem::path() : dataDir / "raster-cache");
+            cache.empty() ? std::filesystem::path() : cache / "raster-cache");
         if (window->status() == SdlWindow::Status::NoDisplay) {
             diag << "tumblewick: no display was found; run with --headless to play without a "
                     "window\n";
@@ -399,7 +415,9 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
             }
         }
         if (cl.screenshotFile && !window->saveScreenshot(*cl.screenshotFile)) {
-            diag << "tumblewick: could not save the screenshot " << *cl.screenshotFile << "\n";
+            const std::string why = whyUnwritable(*cl.screenshotFile);
+            diag << "tumblewick: could not save the screenshot " << *cl.screenshotFile
+                 << (why.empty() ? "" : " (" + why + ")") << "\n";
         }
     }
     out << "tumblewick: " << frames << " frames, " << engine.time().realTime() << " s, "

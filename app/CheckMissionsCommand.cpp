@@ -2,37 +2,48 @@
 
 #include <ostream>
 
+#include "app/OptionTable.h"
 #include "missions/CatalogueChecker.h"
-#include "platform/Excerpt.h"
 
 namespace tw {
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: tumblewick check-missions FILE\n"
-    "  checks the mission catalogue FILE (in the format of assets/Missions.json) and prints\n"
-    "  each problem as FILE:line:column: record N, \"key\": what is wrong\n"
-    "  exit status: 0 no problem, 1 problems found, 2 FILE cannot be read or is not JSON\n";
+OptionTable checkMissionsOptions(bool& help, std::string& file) {
+    OptionTable t;
+    t.flag("--help", help, "show this text (also -h)")
+        .operand("one catalogue file", [&file](const std::string& v) {
+            file = v;
+            return v.empty() ? std::string("needs a file name, not an empty one") : std::string();
+        });
+    return t;
+}
 
 }  // namespace
 
+std::string checkMissionsHelp() {
+    bool help = false;
+    std::string file;
+    return "Usage: tumblewick check-missions FILE\n"
+           "  checks the mission catalogue FILE (in the format of assets/Missions.json) and\n"
+           "  prints each problem as FILE:line:column: record N, \"key\": what is wrong\n" +
+           checkMissionsOptions(help, file).help() +
+           "Exit status: 0 no problem, 1 problems found, 2 FILE cannot be read or is not\n"
+           "JSON, or a wrong call.\n";
+}
+
 int runCheckMissions(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        out << kUsage;
-        return 0;
-    }
-    if (args.size() != 1 || args[0].empty() || args[0].rfind("--", 0) == 0) {
-        err << "tumblewick: check-missions "
-            << (args.empty()      ? std::string("needs the catalogue file")
-                : args.size() > 1 ? "takes one file, not " + std::to_string(args.size())
-                : args[0].empty() ? std::string("needs a file name, not an empty one")
-                                  : "does not know the option " + quotedExcerpt(args[0]))
-            << "\n"
-            << kUsage;
+    bool help = false;
+    std::string file;
+    std::string error;
+    if (!checkMissionsOptions(help, file).parse(args, error)) {
+        err << usageError("check-missions", error);
         return 2;
     }
-    const std::string& file = args[0];
+    if (help) {
+        out << checkMissionsHelp();
+        return 0;
+    }
     const CatalogueReport report = CatalogueChecker{}.check(file);
     if (report.unreadable) {
         err << file << ": " << *report.unreadable << "\n";

@@ -1,9 +1,7 @@
 #include "app/CommandLine.h"
 
-#include <algorithm>
-#include <iterator>
+#include <cstring>
 #include <limits>
-#include <set>
 #include <utility>
 
 #include "platform/Excerpt.h"
@@ -12,30 +10,6 @@
 namespace tw {
 
 namespace {
-constexpr const char* kOptions[] = {"--headless", "--autoplay",
-                                    "--help",     "--seed",
-                                    "--frames",   "--seconds",
-                                    "--data-dir", "--input",
-                                    "--trace",    "--screenshot",
-                                    "--ads",      "--level",
-                                    "--missions", "--opened-from-notification",
-                                    "--record",   "--replay",
-                                    "--bot",      "--skill",
-                                    "--assets"};
-
-struct CommandName {
-    const char* word;
-    CommandLine::Command command;
-    std::vector<std::string> options;
-};
-
-const CommandName kCommands[] = {
-    {"events", CommandLine::Command::Events, {"--json", "--since", "--data-dir", "--help"}},
-    {"notifications", CommandLine::Command::Notifications, {"--data-dir", "--help"}},
-    {"notify-due",
-     CommandLine::Command::NotifyDue,
-     {"--data-dir", "--clock-offset", "--wait", "--trace", "--help"}},
-};
 
 // "90", "90s", "15m", "2h" or "3d": seconds, minutes, hours or days.
 bool parseDuration(const std::string& text, std::int64_t& seconds) {
@@ -73,259 +47,142 @@ bool parseDuration(const std::string& text, std::int64_t& seconds) {
     return true;
 }
 
-std::optional<CommandLine> parseServiceCommand(const CommandName& name,
-                                               const std::vector<std::string>& args,
-                                               std::string& error) {
-    CommandLine cl;
-    cl.command = name.command;
-    std::set<std::string> given;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string option = args[i] == "-h" ? "--help" : args[i];
-        if (std::find(name.options.begin(), name.options.end(), option) == name.options.end()) {
-            error = std::string(name.word) + ": unknown option " + quotedExcerpt(args[i]);
-            return std::nullopt;
-        }
-        if (!given.insert(option).second) {
-            error = option + " given twice";
-            return std::nullopt;
-        }
-        if (option == "--help") {
-            cl.help = true;
-            continue;
-        }
-        if (option == "--json") {
-            cl.json = true;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            error = option + " needs a value";
-            return std::nullopt;
-        }
-        const std::string& v = args[++i];
-        if (option == "--since") {
-            if (!parsePlainWhole(v, cl.since)) {
-                error = "--since takes a sequence number (0 or more), not " + quotedExcerpt(v);
-                return std::nullopt;
-            }
-        } else if (option == "--clock-offset") {
-            if (!parseDuration(v, cl.clockOffsetSeconds)) {
-                error = "--clock-offset takes a time ahead like 7200, 2h or 3d, not " +
-                        quotedExcerpt(v);
-                return std::nullopt;
-            }
-        } else if (option == "--wait") {
-            if (!parsePlainDecimal(v, false, cl.waitSeconds) || cl.waitSeconds > 86400) {
-                error = "--wait takes a number of seconds from 0 to 86400, not " + quotedExcerpt(v);
-                return std::nullopt;
-            }
-        } else {
-            if (v.empty() || v.starts_with("--")) {
-                error = option + " needs a path, not " + quotedExcerpt(v);
-                return std::nullopt;
-            }
-            (option == "--data-dir" ? cl.dataDir : cl.traceFile) = v;
-        }
-    }
-    return cl;
+// The game's options, taking their values into `cl`. A new option is one more row here.
+OptionTable gameOptions(CommandLine& cl) {
+    OptionTable t;
+    t.flag("--headless", cl.headless, "run without a window or sound, as fast as the CPU allows")
+        .value("--seed", "N", seedInto(cl.seed), "make every random draw of the run reproducible")
+        .value("--data-dir", "DIR", pathInto(cl.dataDir),
+               "where the settings, events and notifications live (default: your data folder, "
+               "~/.local/share/tumblewick)")
+        .value("--frames", "N",
+               wholeInto<long long>(
+                   cl.frames, "a whole number of frames (at most " +
+                                  std::to_string(std::numeric_limits<long long>::max()) + ")"),
+               "quit after N frames")
+        // Plain decimal only, so "inf" or "nan" cannot ask for a run that never ends.
+        .value("--seconds", "S", decimalInto(cl.seconds, "a number of seconds like 30 or 2.5"),
+               "quit after S seconds (game seconds when headless)")
+        .value("--input", "FILE", pathInto(cl.inputFile),
+               "play the scripted touches in FILE (see the README)")
+        .flag("--autoplay", cl.autoplay, "let the game play itself (steers towards solid bricks)")
+        .flag("--bot", cl.bot,
+              "let a bot play that sees only the screen and reacts like a person, level after "
+              "level")
+        .value("--skill", "S", skillInto(cl.skill),
+               "the bot's skill from 0 to 1 (default 0.7): how seldom it misreads a brick or "
+               "reacts late")
+        .value("--trace", "FILE", pathInto(cl.traceFile),
+               "write a JSON line per bounce, pickup, lane change, game over")
+        .value("--screenshot", "FILE", pathInto(cl.screenshotFile),
+               "save the last frame shown as a PNG when quitting")
+        .value(
+            "--ads", "SETTINGS",
+            [&cl](const std::string& v) {
+                std::string why;
+                cl.ads = AdSettings::parse(v, why);
+                return cl.ads ? std::string() : quotedExcerpt(v) + ": " + why;
+            },
+            "how the ads behave, e.g. fill=1,delay=0.5,fail=0,playfail=0")
+        .value(
+            "--level", "N",
+            [&cl](const std::string& v) {
+                std::int32_t level = 0;
+                if (v == "endless") {
+                    cl.level = kEndlessLevel;
+                } else if (parsePlainWhole(v, level) && level >= 1 && level <= kEndlessLevel) {
+                    cl.level = level - 1;
+                } else {
+                    return takes("a level from 1 to 100 or endless", v);
+                }
+                return std::string();
+            },
+            "play mission level N (1 to 100) at once; --level endless plays endless mode "
+            "(stores the level, as winning would)")
+        .value("--missions", "FILE", pathInto(cl.missionsFile),
+               "read the missions from FILE instead of the shipped catalogue")
+        .value("--assets", "DIR", pathInto(cl.assetsDir),
+               "read the art (DIR/sprites) and the shipped catalogue (DIR/Missions.json) from "
+               "DIR instead of the installed ones")
+        .value("--opened-from-notification", "ID",
+               wholeInto<std::int32_t>(cl.openedFromNotification,
+                                       "a notification number (1 or more)", 1),
+               "started by a click on notification ID (notify-due does this)")
+        .value("--record", "FILE", pathInto(cl.recordFile),
+               "write the run to FILE so that --replay plays it again exactly")
+        .value("--replay", "FILE", pathInto(cl.replayFile),
+               "play a recorded run again, in a window or --headless")
+        .flag("--version", cl.version, "print the game's version")
+        .flag("--help", cl.help, "show this text (also -h)");
+    return t;
 }
 
-}  // namespace
+// One of the commands for testers and support, and its options.
+struct ServiceCommand {
+    const char* word;
+    CommandLine::Command command;
+    const char* synopsis;  // after "Usage: tumblewick "
+    const char* about;
+    const char* exitStatus;
+};
 
-const char* usageText() {
-    return "Usage: tumblewick [options]\n"
-           "  --headless        run without a window or sound, as fast as the CPU allows\n"
-           "  --seed N          make every random draw of the run reproducible\n"
-           "  --data-dir DIR    where the settings, events and notifications live (default:\n"
-           "                    your data folder)\n"
-           "  --frames N        quit after N frames\n"
-           "  --seconds S       quit after S seconds (game seconds when headless)\n"
-           "  --input FILE      play the scripted touches in FILE (see the README)\n"
-           "  --autoplay        let the game play itself (steers towards solid bricks)\n"
-           "  --bot             let a bot play that sees only the screen and reacts like a\n"
-           "                    person, level after level\n"
-           "  --skill S         the bot's skill from 0 to 1 (default 0.7): how seldom it\n"
-           "                    misreads a brick or reacts late\n"
-           "  --trace FILE      write a JSON line per bounce, pickup, lane change, game over\n"
-           "  --screenshot FILE save the last frame shown as a PNG when quitting\n"
-           "  --ads SETTINGS    how the ads behave, e.g. fill=1,delay=0.5,fail=0,playfail=0\n"
-           "  --level N         play mission level N (1 to 100) at once; --level endless plays\n"
-           "                    endless mode (stores the level, as winning would)\n"
-           "  --missions FILE   read the missions from FILE instead of the shipped catalogue\n"
-           "  --assets DIR      read the art (DIR/sprites) and the shipped catalogue\n"
-           "                    (DIR/Missions.json) from DIR instead of the installed ones\n"
-           "  --opened-from-notification ID\n"
-           "                    started by a click on notification ID (notify-due does this)\n"
-           "  --record FILE     write the run to FILE so that --replay plays it again exactly\n"
-           "  --replay FILE     play a recorded run again, in a window or --headless\n"
-           "  --help            show this text\n"
-           "Each option at most once; numbers in plain decimal (42, 2.5).\n"
-           "\n"
-           "Commands for testers and support (each takes --data-dir DIR):\n"
-           "  tumblewick events [--json] [--since N]\n"
-           "                    list the queued analytics events (after sequence number N)\n"
-           "  tumblewick notifications\n"
-           "                    list the notifications waiting, with fire times and channels\n"
-           "  tumblewick notify-due [--clock-offset T] [--wait S] [--trace FILE]\n"
-           "                    show on the desktop the notifications that are due (as if the\n"
-           "                    clock were T later: 7200, 2h, 3d), then wait up to S seconds\n"
-           "                    (default 300) for a click, which starts the game\n"
-           "\n"
-           "For designers:\n"
-           "  tumblewick check-missions FILE\n"
-           "                    check a mission catalogue against every rule the game relies on\n"
-           "  tumblewick simulate [--levels A-B] [--runs N] [--skill S] [--jobs J] [--seed N]\n"
-           "                      [--limit S] [--missions FILE] --out DIR\n"
-           "                    play levels many times with the bot; writes a CSV and a chart\n";
+const ServiceCommand kServiceCommands[] = {
+    {"events", CommandLine::Command::Events, "events [--json] [--since N] [--data-dir DIR]",
+     "lists the analytics events queued in the data folder, oldest first: sequence number, "
+     "local time, service, name and parameters",
+     "0 listed, 1 the data folder or its events cannot be read, 2 a wrong call."},
+    {"notifications", CommandLine::Command::Notifications, "notifications [--data-dir DIR]",
+     "lists the notifications waiting to be shown, with their fire times and channels",
+     "0 listed, 1 the data folder or its notifications cannot be read, 2 a wrong call."},
+    {"notify-due", CommandLine::Command::NotifyDue,
+     "notify-due [--clock-offset T] [--wait S] [--trace FILE] [--data-dir DIR]",
+     "shows on the desktop the notifications that are due and waits for a click on one, which "
+     "starts the game",
+     "0 all due shown (or none due), 1 one could not be shown or the data folder cannot be "
+     "read, 2 a wrong call or a trace file that cannot be made, 3 no notification service "
+     "answered (all stay pending)."},
+};
+
+OptionTable serviceOptions(CommandLine::Command command, CommandLine& cl) {
+    OptionTable t;
+    if (command == CommandLine::Command::Events) {
+        t.flag("--json", cl.json, "one JSON object per line instead of tab-separated text")
+            .value("--since", "N",
+                   wholeInto<std::int64_t>(cl.since, "a sequence number (0 or more)", 0),
+                   "only the events after sequence number N");
+    }
+    if (command == CommandLine::Command::NotifyDue) {
+        t.value(
+             "--clock-offset", "T",
+             [&cl](const std::string& v) {
+                 return parseDuration(v, cl.clockOffsetSeconds)
+                            ? std::string()
+                            : takes("a time ahead like 7200, 2h or 3d", v);
+             },
+             "deliver as if the clock were T later: 7200, 90m, 2h or 3d")
+            .value("--wait", "S",
+                   decimalInto(cl.waitSeconds, "a number of seconds from 0 to 86400", 0, 86400),
+                   "wait up to S seconds (default 300) for a click on a notification")
+            .value("--trace", "FILE", pathInto(cl.traceFile),
+                   "write a JSON line per notification delivered");
+    }
+    t.value("--data-dir", "DIR", pathInto(cl.dataDir),
+            "the game's data folder (default: ~/.local/share/tumblewick)")
+        .flag("--help", cl.help, "show this text (also -h)");
+    return t;
 }
 
-std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
-                                            std::string& error) {
-    if (!args.empty()) {
-        for (const CommandName& name : kCommands) {
-            if (args.front() == name.word) {
-                return parseServiceCommand(name, args, error);
-            }
+const ServiceCommand* serviceCommand(CommandLine::Command command) {
+    for (const ServiceCommand& c : kServiceCommands) {
+        if (c.command == command) {
+            return &c;
         }
     }
-    CommandLine cl;
-    // A second value would silently win over the first; a second flag hints at a typo.
-    std::set<std::string> given;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const std::string option = arg == "-h" ? "--help" : arg;
-        auto value = [&]() -> const std::string* {
-            if (i + 1 >= args.size()) {
-                error = arg + " needs a value";
-                return nullptr;
-            }
-            return &args[++i];
-        };
-        auto wrong = [&](const std::string& takes, const std::string& v) {
-            error = arg + " takes " + takes + ", not " + quotedExcerpt(v);
-            return std::nullopt;
-        };
-        const bool known =
-            std::find(std::begin(kOptions), std::end(kOptions), option) != std::end(kOptions);
-        if (!known) {
-            error = "unknown option " + quotedExcerpt(arg);
-            return std::nullopt;
-        }
-        if (!given.insert(option).second) {
-            error = option + " given twice";
-            return std::nullopt;
-        }
-        if (option == "--headless") {
-            cl.headless = true;
-        } else if (option == "--autoplay") {
-            cl.autoplay = true;
-        } else if (option == "--bot") {
-            cl.bot = true;
-        } else if (option == "--skill") {
-            const std::string* v = value();
-            double skill = 0;
-            if (v == nullptr) {
-                return std::nullopt;
-            }
-            if (!parsePlainDecimal(*v, false, skill) || skill > 1.0) {
-                return wrong("a skill from 0 to 1 like 0.7", *v);
-            }
-            cl.skill = skill;
-        } else if (option == "--help") {
-            cl.help = true;
-        } else if (option == "--seed") {
-            const std::string* v = value();
-            std::uint64_t seed = 0;
-            if (v == nullptr) {
-                return std::nullopt;
-            }
-            if (!parsePlainWhole(*v, seed)) {
-                return wrong("a whole number from 0 to " +
-                                 std::to_string(std::numeric_limits<std::uint64_t>::max()),
-                             *v);
-            }
-            cl.seed = seed;
-        } else if (option == "--frames") {
-            const std::string* v = value();
-            long long frames = 0;
-            if (v == nullptr) {
-                return std::nullopt;
-            }
-            if (!parsePlainWhole(*v, frames)) {
-                return wrong("a whole number of frames (at most " +
-                                 std::to_string(std::numeric_limits<long long>::max()) + ")",
-                             *v);
-            }
-            cl.frames = frames;
-        } else if (option == "--seconds") {
-            const std::string* v = value();
-            double seconds = 0;
-            if (v == nullptr) {
-                return std::nullopt;
-            }
-            // Plain decimal only, so "inf" or "nan" cannot ask for a run that never ends.
-            if (!parsePlainDecimal(*v, false, seconds)) {
-                return wrong("a number of seconds like 30 or 2.5", *v);
-            }
-            cl.seconds = seconds;
-        } else if (option == "--level") {
-            const std::string* v = value();
-            if (v == nullptr) {
-                return std::nullopt;
-            }
-            std::int32_t level = 0;
-            if (*v == "endless") {
-                cl.level = kEndlessLevel;
-            } else if (parsePlainWhole(*v, level) && level >= 1 && level <= kEndlessLevel) {
-                cl.level = level - 1;
-            } else {
-                return wrong("a level from 1 to 100 or endless", *v);
-            }
-        } else if (option == "--opened-from-notification") {
-            const std::string* v = value();
-            if (v == nullptr) {
-                return std::nullopt;
-            }
-            std::int32_t id = 0;
-            if (!parsePlainWhole(*v, id) || id == 0) {
-                return wrong("a notification number (1 or more)", *v);
-            }
-            cl.openedFromNotification = id;
-        } else if (option == "--ads") {
-            const std::string* v = value();
-            if (v == nullptr) {
-                return std::nullopt;
-            }
-            std::string why;
-            cl.ads = AdSettings::parse(*v, why);
-            if (!cl.ads) {
-                error = "--ads " + quotedExcerpt(*v) + ": " + why;
-                return std::nullopt;
-            }
-        } else {
-            const std::string* v = value();
-            if (v == nullptr) {
-                return std::nullopt;
-            }
-            if (v->empty()) {
-                error = arg + " needs a path";
-                return std::nullopt;
-            }
-            // "--trace --headless" forgot the path; a file really named so can be ./--headless.
-            if (v->starts_with("--")) {
-                error = arg + " needs a path, not the option " + quotedExcerpt(*v);
-                return std::nullopt;
-            }
-            auto& slot = option == "--data-dir"   ? cl.dataDir
-                         : option == "--input"    ? cl.inputFile
-                         : option == "--trace"    ? cl.traceFile
-                         : option == "--missions" ? cl.missionsFile
-                         : option == "--record"   ? cl.recordFile
-                         : option == "--replay"   ? cl.replayFile
-                         : option == "--assets"   ? cl.assetsDir
-                                                  : cl.screenshotFile;
-            slot = *v;
-        }
-    }
+    return nullptr;
+}
+
+// Options that each make sense alone but not together.
+std::string conflicts(const CommandLine& cl) {
     if (cl.replayFile) {
         // A replay is the recorded run: its seed, start and input are the recording's.
         const std::pair<bool, const char*> fixed[] = {{cl.inputFile.has_value(), "--input"},
@@ -338,23 +195,104 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                                                       {cl.recordFile.has_value(), "--record"}};
         for (const auto& [set, name] : fixed) {
             if (set) {
-                error = std::string("--replay cannot go with ") + name +
-                        ": the recording fixes the seed, the level, the settings and the input";
-                return std::nullopt;
+                return std::string("--replay cannot go with ") + name +
+                       ": the recording fixes the seed, the level, the settings and the input";
             }
         }
     }
     if (cl.skill && !cl.bot) {
-        error = "--skill is the bot's: it needs --bot";
-        return std::nullopt;
+        return "--skill is the bot's: it needs --bot";
     }
     if (cl.bot && (cl.autoplay || cl.inputFile)) {
-        error = std::string("--bot plays by itself: it cannot go with ") +
-                (cl.autoplay ? "--autoplay" : "--input");
-        return std::nullopt;
+        return std::string("--bot plays by itself: it cannot go with ") +
+               (cl.autoplay ? "--autoplay" : "--input");
     }
     if (cl.headless && cl.screenshotFile) {
-        error = "--screenshot needs a window: it cannot go with --headless";
+        return "--screenshot needs a window: it cannot go with --headless";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string usageText() {
+    CommandLine unused;
+    std::string text = "Usage: tumblewick [options]\n" + gameOptions(unused).help() +
+                       "Each option at most once, its value after a space; numbers in plain\n"
+                       "decimal (42, 2.5).\n"
+                       "\n"
+                       "Commands for testers and support (each has its own --help):\n";
+    for (const ServiceCommand& c : kServiceCommands) {
+        // Continued under the command's first option.
+        text += "  " +
+                wrapped(std::string("tumblewick ") + c.synopsis,
+                        std::string_view("  tumblewick ").size() + std::strlen(c.word) + 1) +
+                "\n";
+    }
+    text +=
+        "\n"
+        "For designers (each has its own --help):\n"
+        "  tumblewick check-missions FILE\n"
+        "  tumblewick simulate [--levels A-B] [--runs N] [--skill S] [--jobs J]\n"
+        "                      [--seed N] [--limit S] [--missions FILE] --out DIR\n"
+        "\n"
+        "Environment:\n"
+        "  TUMBLEWICK_ASSETS   the assets folder when there is no --assets\n"
+        "  TUMBLEWICK_RENDERER how the window draws: auto (the default), software or\n"
+        "                      accelerated\n"
+        "  XDG_DATA_HOME       the data folder is $XDG_DATA_HOME/tumblewick (default\n"
+        "                      ~/.local/share/tumblewick)\n"
+        "  XDG_CACHE_HOME      kept rasters go in $XDG_CACHE_HOME/tumblewick/raster-cache\n"
+        "                      (default ~/.cache/tumblewick/raster-cache)\n"
+        "  An empty or relative XDG_ value is ignored.\n"
+        "\n"
+        "Exit status: 0 done, 1 no window could be opened, 2 nothing was run (a wrong\n"
+        "option, a file that cannot be used, no display, no art), 3 the trace or the\n"
+        "recording could not be written whole.\n";
+    return text;
+}
+
+std::string helpText(CommandLine::Command command) {
+    const ServiceCommand* c = serviceCommand(command);
+    if (c == nullptr) {
+        return usageText();
+    }
+    CommandLine unused;
+    return "Usage: " + wrapped(std::string("tumblewick ") + c->synopsis, 7) + "\n  " +
+           wrapped(c->about, 2) + "\n" + serviceOptions(command, unused).help() +
+           wrapped(std::string("Exit status: ") + c->exitStatus, 0) + "\n";
+}
+
+std::string_view serviceCommandWord(const std::vector<std::string>& args) {
+    for (const ServiceCommand& c : kServiceCommands) {
+        if (!args.empty() && args.front() == c.word) {
+            return c.word;
+        }
+    }
+    return {};
+}
+
+std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
+                                            std::string& error) {
+    CommandLine cl;
+    for (const ServiceCommand& c : kServiceCommands) {
+        if (!args.empty() && args.front() == c.word) {
+            cl.command = c.command;
+            if (!serviceOptions(c.command, cl).parse({args.begin() + 1, args.end()}, error)) {
+                error = std::string(c.word) + ": " + error;
+                return std::nullopt;
+            }
+            return cl;
+        }
+    }
+    if (!gameOptions(cl).parse(args, error)) {
+        return std::nullopt;
+    }
+    if (cl.help || cl.version) {
+        return cl;  // asked how to call it: the rest need not make sense together
+    }
+    error = conflicts(cl);
+    if (!error.empty()) {
         return std::nullopt;
     }
     return cl;

@@ -2,10 +2,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/OptionTable.h"
 #include "platform/LocalAdService.h"
 
 namespace tw {
@@ -18,6 +21,7 @@ struct CommandLine {
     Command command = Command::Play;
     bool headless = false;
     bool help = false;
+    bool version = false;
     bool autoplay = false;
     bool bot = false;
     std::optional<double> skill;  // the bot's, 0 to 1
@@ -51,6 +55,24 @@ inline constexpr std::int32_t kEndlessLevel = 100;  // the stored level once eve
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
                                             std::string& error);
 
-const char* usageText();
+// The game's --help.
+std::string usageText();
+// The --help of `command`: the game's, or that of one of the commands for testers.
+std::string helpText(CommandLine::Command command);
+// The command for testers the arguments start with ("events"); empty for playing. A wrong
+// call of it points to its own --help.
+std::string_view serviceCommandWord(const std::vector<std::string>& args);
+
+// The values the game and `simulate` share, read the same way by both.
+template <class Slot>
+OptionTable::Taker seedInto(Slot& slot) {
+    return wholeInto<std::uint64_t>(
+        slot,
+        "a whole number from 0 to " + std::to_string(std::numeric_limits<std::uint64_t>::max()));
+}
+template <class Slot>
+OptionTable::Taker skillInto(Slot& slot) {
+    return decimalInto(slot, "a skill from 0 to 1 like 0.7", 0, 1);
+}
 
 }  // namespace tw

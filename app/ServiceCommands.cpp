@@ -1,5 +1,6 @@
 #include "app/ServiceCommands.h"
 
+#include <cerrno>
 #include <chrono>
 #include <ostream>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "platform/DesktopNotifier.h"
 #include "platform/EventQueue.h"
+#include "platform/FileReason.h"
 #include "platform/NotificationStore.h"
 #include "platform/Paths.h"
 #include "platform/Trace.h"
@@ -20,12 +22,23 @@ namespace {
 
 constexpr int kUnreadable = 1;
 
-// The folder the game keeps its data in, or empty after saying why.
+// The folder the game keeps its data in, or empty after saying why. A folder that is not
+// there is a typo, not an empty list: the game makes its folder on its first run.
 std::filesystem::path dataDir(const CommandLine& cl, const char* command, std::ostream& diag) {
     std::filesystem::path dir = cl.dataDir ? *cl.dataDir : defaultDataDir();
     if (dir.empty()) {
         diag << "tumblewick " << command << ": no data folder could be found; name one with "
              << "--data-dir\n";
+        return dir;
+    }
+    std::error_code ec;
+    const auto status = std::filesystem::status(dir, ec);
+    if (!std::filesystem::is_directory(status)) {
+        diag << "tumblewick " << command << ": the data folder " << dir << " cannot be read: "
+             << (std::filesystem::exists(status) ? std::string("it is not a folder")
+                                                 : fileReason(ec ? ec.value() : ENOENT, true))
+             << "\n";
+        return {};
     }
     return dir;
 }

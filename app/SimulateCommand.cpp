@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <exception>
@@ -19,11 +20,13 @@
 #include "app/App.h"
 #include "app/Bot.h"
 #include "app/CommandLine.h"
+#include "app/OptionTable.h"
 #include "missions/Mission_Data_Manager.h"
 #include "missions/StoredKeys.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Excerpt.h"
+#include "platform/FileReason.h"
 #include "platform/PlainNumber.h"
 #include "platform/SettingsStore.h"
 #include "platform/Time.h"
@@ -36,15 +39,6 @@ namespace {
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr int kMaxLevel = 100;
-
-constexpr const char* kUsage =
-    "Usage: tumblewick simulate [--levels A-B] [--runs N] [--skill S] [--jobs J] [--seed N]\n"
-    "                           [--limit S] [--missions FILE] --out DIR\n"
-    "  plays each level from A to B (default 1-100) N times (default 10) headless with the\n"
-    "  bot at skill S (0 to 1, default 0.7) on J threads (default: the number of cores), a\n"
-    "  run ending at a win, a loss or S simulated seconds (default 300); writes\n"
-    "  DIR/levels.csv and DIR/levels.svg. The same seed (default 1) gives the same files\n"
-    "  whatever J is.\n";
 
 std::uint64_t splitMix(std::uint64_t x) {
     x += 0x9e3779b97f4a7c15ULL;
@@ -59,6 +53,37 @@ bool parseLevels(const std::string& text, int& first, int& last) {
     const std::string b = dash == std::string::npos ? a : text.substr(dash + 1);
     return parsePlainWhole(a, first) && parsePlainWhole(b, last) && first >= 1 &&
            last <= kMaxLevel && first <= last;
+}
+
+// The options, taking their values into `o` and `out`. A new option is one more row here.
+OptionTable simulateOptions(SimulateOptions& o, std::optional<std::filesystem::path>& out) {
+    OptionTable t;
+    t.value(
+         "--levels", "A-B",
+         [&o](const std::string& v) {
+             return parseLevels(v, o.firstLevel, o.lastLevel)
+                        ? std::string()
+                        : takes("a level or a range of levels from 1 to 100 like 1-100 or 7", v);
+         },
+         "play the levels from A to B (default 1-100), or level A alone")
+        .value("--runs", "N",
+               wholeInto<int>(o.runs, "a number of runs from 1 to 100000", 1, 100000),
+               "play each level N times (default 10)")
+        .value("--skill", "S", skillInto(o.skill), "the bot's skill from 0 to 1 (default 0.7)")
+        .value("--jobs", "J",
+               wholeInto<unsigned>(o.jobs, "a number of threads from 1 to 1024", 1, 1024),
+               "play on J threads (default: the number of cores)")
+        .value("--seed", "N", seedInto(o.seed),
+               "the seed every run's own seed comes from (default 1): the same seed gives the "
+               "same files whatever J is")
+        .value("--limit", "S",
+               decimalInto(o.limitSeconds, "a number of seconds from 1 to 3600", 1, 3600),
+               "end a run that is neither won nor lost after S simulated seconds (default 300)")
+        .value("--missions", "FILE", pathInto(o.missions),
+               "play the missions of FILE instead of the shipped catalogue")
+        .value("--out", "DIR", pathInto(out), "write DIR/levels.csv and DIR/levels.svg (needed)")
+        .flag("--help", o.help, "show this text (also -h)");
+    return t;
 }
 
 // Follows a run through its trace lines: the bounces so far, how it ended.
@@ -270,11 +295,15 @@ std::string levelsSvg(const std::vector<LevelSummary>& levels, const SimulateOpt
 }
 
 bool writeFile(const std::filesystem::path& file, const std::string& text, std::ostream& err) {
+    errno = 0;
     std::ofstream f(file, std::ios::out | std::ios::trunc | std::ios::binary);
+    const int openError = f ? 0 : errno;
     f << text;
     f.close();
     if (!f) {
-        err << "tumblewick: simulate: cannot write " << file << "\n";
+        const std::string why = whyUnwritable(file, openError);
+        err << "tumblewick: simulate: cannot write " << file << (why.empty() ? "" : ": " + why)
+            << "\n";
         return false;
     }
     return true;
@@ -319,87 +348,49 @@ RunOutcome simulateRun(const std::filesystem::path& catalogue, int level, double
     return outcome;
 }
 
+std::string simulateHelp() {
+    SimulateOptions o;
+    std::optional<std::filesystem::path> out;
+    return "Usage: tumblewick simulate [--levels A-B] [--runs N] [--skill S] [--jobs J]\n"
+           "                           [--seed N] [--limit S] [--missions FILE] --out DIR\n"
+           "  plays each level many times headless with the bot, each run ending at a win, a\n"
+           "  loss or the limit, and writes a CSV and a chart of how the levels went\n" +
+           simulateOptions(o, out).help() +
+           "Exit status: 0 done, 1 a run failed, 2 a wrong call or a catalogue or folder it\n"
+           "cannot use.\n";
+}
+
 std::optional<SimulateOptions> parseSimulateOptions(const std::vector<std::string>& args,
                                                     std::string& error) {
-    static constexpr const char* kKnown[] = {"--levels", "--runs",  "--skill",    "--jobs",
-                                             "--seed",   "--limit", "--missions", "--out"};
     SimulateOptions o;
     o.jobs = std::max(1U, std::thread::hardware_concurrency());
     o.missions = shippedMissionCatalogue();
-    std::set<std::string> given;
-    bool haveOut = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& option = args[i];
-        if (std::find(std::begin(kKnown), std::end(kKnown), option) == std::end(kKnown)) {
-            error = "unknown option " + quotedExcerpt(option);
-            return std::nullopt;
-        }
-        if (!given.insert(option).second) {
-            error = option + " given twice";
-            return std::nullopt;
-        }
-        if (i + 1 >= args.size()) {
-            error = option + " needs a value";
-            return std::nullopt;
-        }
-        const std::string& v = args[++i];
-        auto wrong = [&](const std::string& takes) {
-            error = option + " takes " + takes + ", not " + quotedExcerpt(v);
-            return std::nullopt;
-        };
-        if (option == "--levels") {
-            if (!parseLevels(v, o.firstLevel, o.lastLevel)) {
-                return wrong("a level or a range of levels from 1 to 100 like 1-100 or 7");
-            }
-        } else if (option == "--runs") {
-            if (!parsePlainWhole(v, o.runs) || o.runs < 1 || o.runs > 100000) {
-                return wrong("a number of runs from 1 to 100000");
-            }
-        } else if (option == "--skill") {
-            if (!parsePlainDecimal(v, false, o.skill) || o.skill > 1.0) {
-                return wrong("a skill from 0 to 1 like 0.7");
-            }
-        } else if (option == "--jobs") {
-            if (!parsePlainWhole(v, o.jobs) || o.jobs < 1 || o.jobs > 1024) {
-                return wrong("a number of threads from 1 to 1024");
-            }
-        } else if (option == "--seed") {
-            if (!parsePlainWhole(v, o.seed)) {
-                return wrong("a whole number from 0 to " +
-                             std::to_string(std::numeric_limits<std::uint64_t>::max()));
-            }
-        } else if (option == "--limit") {
-            if (!parsePlainDecimal(v, false, o.limitSeconds) || o.limitSeconds < 1 ||
-                o.limitSeconds > 3600) {
-                return wrong("a number of seconds from 1 to 3600");
-            }
-        } else {
-            if (v.empty() || v.starts_with("--")) {
-                error = option + " needs a path, not " + quotedExcerpt(v);
-                return std::nullopt;
-            }
-            (option == "--out" ? o.out : o.missions) = v;
-            haveOut = haveOut || option == "--out";
-        }
+    std::optional<std::filesystem::path> out;
+    if (!simulateOptions(o, out).parse(args, error)) {
+        return std::nullopt;
     }
-    if (!haveOut) {
+    if (o.help) {
+        return o;
+    }
+    if (!out) {
         error = "--out DIR is needed: the folder for levels.csv and levels.svg";
         return std::nullopt;
     }
+    o.out = *out;
     return o;
 }
 
 int runSimulate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                 bool terminal) {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        out << kUsage;
-        return 0;
-    }
     std::string error;
     const auto options = parseSimulateOptions(args, error);
     if (!options) {
-        err << "tumblewick: simulate: " << error << "\n" << kUsage;
+        err << usageError("simulate", error);
         return 2;
+    }
+    if (options->help) {
+        out << simulateHelp();
+        return 0;
     }
     const SimulateOptions& o = *options;
     std::string text;
@@ -416,8 +407,11 @@ int runSimulate(const std::vector<std::string>& args, std::ostream& out, std::os
     }
     std::error_code ec;
     std::filesystem::create_directories(o.out, ec);
-    if (!std::filesystem::is_directory(o.out, ec)) {
-        err << "tumblewick: simulate: cannot make the folder " << o.out << "\n";
+    if (std::error_code isFolder; !std::filesystem::is_directory(o.out, isFolder)) {
+        err << "tumblewick: simulate: cannot make the folder " << o.out << ": "
+            << (std::filesystem::exists(o.out, isFolder) ? std::string("a file is in the way")
+                                                         : fileReason(ec ? ec.value() : EIO, true))
+            << "\n";
         return 2;
     }
 

@@ -22,6 +22,7 @@ struct SimulateOptions {
     double limitSeconds = 300;  // a run that is neither won nor lost by then ends as "limit"
     std::filesystem::path out;
     std::filesystem::path missions;
+    bool help = false;  // print the help instead
 };
 
 // How one run of a level went.
@@ -44,6 +45,9 @@ RunOutcome simulateRun(const std::filesystem::path& catalogue, int level, double
 // Parses the words after "simulate"; on a wrong one returns nothing and says why in `error`.
 std::optional<SimulateOptions> parseSimulateOptions(const std::vector<std::string>& args,
                                                     std::string& error);
+
+// What `tumblewick simulate --help` prints.
+std::string simulateHelp();
 
 // `tumblewick simulate ...`: plays the levels, writes levels.csv and levels.svg into the out
 // folder and a summary on `out`; with `terminal` also a progress line. Returns 0, or 2 for a

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     std::string error;
     const auto commandLine = tw::parseCommandLine(args, error);
     if (!commandLine) {
-        std::cerr << "tumblewick: " << error << "\n" << tw::usageText();
+        std::cerr << "tumblewick: " << error << "\n" << tw::tryHelp(tw::serviceCommandWord(args));
         return 2;
     }
     return tw::runApp(*commandLine, std::cout, std::cerr, [](int status) {

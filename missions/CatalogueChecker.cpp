@@ -10,6 +10,7 @@
 #include "missions/JsonPositions.h"
 #include "missions/Mission_Data_Manager.h"
 #include "platform/Excerpt.h"
+#include "platform/FileReason.h"
 
 namespace tw {
 
@@ -330,7 +331,8 @@ CatalogueReport CatalogueChecker::check(const std::filesystem::path& file) const
     std::ifstream in(file, std::ios::binary);
     std::ostringstream content;
     if (!in || !(content << in.rdbuf())) {
-        report.unreadable = "cannot be read";
+        const std::string why = whyUnreadable(file);
+        report.unreadable = "cannot be read" + (why.empty() ? std::string() : ": " + why);
         return report;
     }
     return checkText(content.str());

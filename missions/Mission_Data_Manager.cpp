@@ -10,6 +10,7 @@
 
 #include "missions/StoredKeys.h"
 #include "platform/Excerpt.h"
+#include "platform/FileReason.h"
 #include "platform/SettingsStore.h"
 
 namespace tw {
@@ -140,7 +141,8 @@ bool readMissionCatalogue(const std::filesystem::path& file, std::string& text,
     std::ifstream in(file, std::ios::binary);
     std::error_code ec;
     if (!in || std::filesystem::is_directory(file, ec)) {
-        error = "cannot be read";
+        const std::string why = whyUnreadable(file);
+        error = "cannot be read" + (why.empty() ? std::string() : ": " + why);
         return false;
     }
     std::ostringstream content;

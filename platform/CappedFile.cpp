@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 
+#include "platform/FileReason.h"
+
 namespace tw {
 
 bool readCappedFile(const std::filesystem::path& file, std::size_t maxBytes,
@@ -11,7 +13,8 @@ bool readCappedFile(const std::filesystem::path& file, std::size_t maxBytes,
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::status(file, ec);
     if (ec || !std::filesystem::exists(status)) {
-        error = cannot;
+        const std::string why = whyUnreadable(file);
+        error = cannot + (why.empty() ? "" : ": " + why);
         return false;
     }
     // A directory would read as an empty file, a device such as /dev/zero without end.
@@ -21,7 +24,8 @@ bool readCappedFile(const std::filesystem::path& file, std::size_t maxBytes,
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        error = cannot;
+        const std::string why = whyUnreadable(file);
+        error = cannot + (why.empty() ? "" : ": " + why);
         return false;
     }
     // One byte past the limit tells a file at the limit from a larger one, and the file may

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <ostream>
 
+#include "platform/FileReason.h"
+
 namespace tw {
 
 namespace {
@@ -67,9 +69,12 @@ std::string formatFrame(const RecordedFrame& frame) {
 
 bool RunRecorder::open(const std::filesystem::path& file, const RunStart& start,
                        std::ostream& diag) {
+    errno = 0;
     out_.open(file, std::ios::out | std::ios::trunc | std::ios::binary);
     if (!out_) {
-        diag << "tumblewick: cannot write the recording " << file << "\n";
+        const std::string why = whyUnwritable(file, errno);
+        diag << "tumblewick: cannot write the recording " << file
+             << (why.empty() ? "" : " (" + why + ")") << "\n";
         return false;
     }
     file_ = file;

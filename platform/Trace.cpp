@@ -4,12 +4,17 @@
 #include <cstring>
 #include <ostream>
 
+#include "platform/FileReason.h"
+
 namespace tw {
 
 bool Trace::open(const std::filesystem::path& file, std::ostream& diag) {
+    errno = 0;
     out_.open(file, std::ios::out | std::ios::trunc);
     if (!out_) {
-        diag << "tumblewick: cannot write the trace file " << file << "\n";
+        const std::string why = whyUnwritable(file, errno);
+        diag << "tumblewick: cannot write the trace file " << file
+             << (why.empty() ? "" : " (" + why + ")") << "\n";
         return false;
     }
     file_ = file;

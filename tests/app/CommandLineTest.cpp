@@ -96,6 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{{"--ads", "speed=1"}, "speed=1"}, BadArgs{{"--seconds", "soon"}, "soon"},
         BadArgs{{"--seconds", "nan"}, "nan"}, BadArgs{{"--input", ""}, "needs a path"},
         BadArgs{{"--headless", "extra"}, "extra"},
+        // The value goes after a space, as every option of ours takes it.
+        BadArgs{{"--level=5"}, "write the value after a space: '--level 5'"},
+        BadArgs{{"--seed=" + std::string(100, '9')}, "unknown option '--seed=999"},
         BadArgs{{"--headless", "--screenshot", "a.png"}, "needs a window"},
         // Numbers in plain decimal only, and none that could never be reached.
         BadArgs{{"--seconds", "inf"}, "--seconds takes a number of seconds"},
@@ -239,7 +242,8 @@ TEST_F(GameBinary, WrongOptionsAndUnreadableInputExitWithAMessage) {
         << err;
 
     EXPECT_EQ(run(headless() + " --frames 1 --seed 1 --seed 2", &err), 2);
-    EXPECT_EQ(err.rfind("tumblewick: --seed given twice\nUsage: tumblewick", 0), 0u) << err;
+    // The message and where to look, not the whole help that would scroll it off the screen.
+    EXPECT_EQ(err, "tumblewick: --seed given twice\ntry 'tumblewick --help'\n");
 
     EXPECT_EQ(run("--help"), 0);
 }

@@ -86,7 +86,8 @@ TEST_P(SimulateErrors, AreRefusedWithTheReasonAndNothingIsWritten) {
     }
     EXPECT_EQ(simulate(args), 2);
     EXPECT_NE(err_.str().find(GetParam().mentions), std::string::npos) << err_.str();
-    EXPECT_NE(err_.str().find("Usage: tumblewick simulate"), std::string::npos);
+    EXPECT_NE(err_.str().find("\ntry 'tumblewick simulate --help'\n"), std::string::npos);
+    EXPECT_EQ(err_.str().find("Usage:"), std::string::npos) << "the message, not the help";
     EXPECT_FALSE(std::filesystem::exists(dir_));
 }
 

@@ -394,13 +394,17 @@ TEST_F(CheckMissions, BytesOfTheFileAreQuotedEscaped) {
     }
 }
 
-TEST_F(CheckMissions, AWrongCallShowsTheUsage) {
-    const std::vector<std::vector<std::string>> calls = {
-        {}, {"a.json", "b.json"}, {""}, {"--strict"}};
-    for (const auto& call : calls) {
+TEST_F(CheckMissions, AWrongCallSaysWhatIsWrongAndWhereTheUsageIs) {
+    const std::pair<std::vector<std::string>, std::string> calls[] = {
+        {{}, "needs one catalogue file"},
+        {{"a.json", "b.json"}, "takes only one catalogue file, not also 'b.json'"},
+        {{""}, "needs a file name, not an empty one"},
+        {{"--strict"}, "unknown option '--strict'"},
+        {{"a.json", "--help", "-h"}, "--help given twice"}};
+    for (const auto& [call, says] : calls) {
         EXPECT_EQ(run(call), 2);
-        EXPECT_NE(err.str().find("Usage: tumblewick check-missions FILE"), std::string::npos)
-            << err.str();
+        EXPECT_EQ(err.str(), "tumblewick: check-missions: " + says +
+                                 "\ntry 'tumblewick check-missions --help'\n");
         EXPECT_EQ(out.str(), "");
     }
     EXPECT_EQ(run({"--help"}), 0);
