@@ -27,6 +27,7 @@
 #include "platform/SdlWindow.h"
 #include "platform/SettingsStore.h"
 #include "platform/Time.h"
+#include "platform/WindowPlacementFile.h"
 #include "scenes/GameScene.h"
 #include "scenes/MenuScene.h"
 
@@ -257,10 +258,15 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
     std::unique_ptr<AudioOut> audio;
     std::unique_ptr<SdlWindow> window;
     if (!cl.headless) {
+        // Fitted to the screen, or where the player left it, unless a size is asked for.
+        WindowRequest request{.exact = cl.windowSize, .fitToDisplay = true};
+        if (!cl.windowSize) {
+            request.remembered = WindowPlacementFile::load(store.file());
+        }
         // The first frame's rasters are kept with the settings, so the next start is quicker.
         window = std::make_unique<SdlWindow>(
             "Tumblewick", Engine::kScreenWidth, Engine::kScreenHeight, assets.dir, diag,
-            dataDir.empty() ? std::filesystem::path() : dataDir / "raster-cache");
+            dataDir.empty() ? std::filesystem::path() : dataDir / "raster-cache", request);
         if (window->status() == SdlWindow::Status::NoDisplay) {
             diag << "tumblewick: no display was found; run with --headless to play without a "
                     "window\n";
@@ -316,6 +322,9 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
     }
     if (cl.traceFile && !engine.trace().open(*cl.traceFile, diag)) {
         return 2;
+    }
+    if (window) {
+        window->traceTo(engine.trace(), engine.time());
     }
     auto ownRecorder = std::make_unique<RunRecorder>();
     RunRecorder& recorder = *ownRecorder;
@@ -409,9 +418,15 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
     // Everything that saves goes first, in this order: the scene and the engine's services
     // (events, notifications, trace), the recording, then the settings, which wait for any
     // write still queued behind another program's lock.
+    const std::filesystem::path settingsFile = store.file();
     ownEngine.reset();
     ownRecorder.reset();
     ownStore.reset();
+    // A size asked for on the command line is a test's or a benchmark's, not the player's.
+    if (const auto placement = window ? window->placement() : std::nullopt;
+        placement && !cl.windowSize && !settingsFile.empty()) {
+        WindowPlacementFile::save(settingsFile, *placement, diag);
+    }
     if (committed) {
         committed(status);
     }

@@ -21,7 +21,7 @@ constexpr const char* kOptions[] = {"--headless", "--autoplay",
                                     "--missions", "--opened-from-notification",
                                     "--record",   "--replay",
                                     "--bot",      "--skill",
-                                    "--assets"};
+                                    "--assets",   "--window"};
 
 struct CommandName {
     const char* word;
@@ -147,6 +147,8 @@ const char* usageText() {
            "                    misreads a brick or reacts late\n"
            "  --trace FILE      write a JSON line per bounce, pickup, lane change, game over\n"
            "  --screenshot FILE save the last frame shown as a PNG when quitting\n"
+           "  --window WxH      open the window at exactly W x H pixels (540x960), not\n"
+           "                    fitted to the screen nor where it was left last time\n"
            "  --ads SETTINGS    how the ads behave, e.g. fill=1,delay=0.5,fail=0,playfail=0\n"
            "  --level N         play mission level N (1 to 100) at once; --level endless plays\n"
            "                    endless mode (stores the level, as winning would)\n"
@@ -290,6 +292,15 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                 return wrong("a notification number (1 or more)", *v);
             }
             cl.openedFromNotification = id;
+        } else if (option == "--window") {
+            const std::string* v = value();
+            if (v == nullptr) {
+                return std::nullopt;
+            }
+            cl.windowSize = parseWindowSize(*v);
+            if (!cl.windowSize) {
+                return wrong("a size in pixels like 540x960, each side 64 to 16384", *v);
+            }
         } else if (option == "--ads") {
             const std::string* v = value();
             if (v == nullptr) {
@@ -353,8 +364,9 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                 (cl.autoplay ? "--autoplay" : "--input");
         return std::nullopt;
     }
-    if (cl.headless && cl.screenshotFile) {
-        error = "--screenshot needs a window: it cannot go with --headless";
+    if (cl.headless && (cl.screenshotFile || cl.windowSize)) {
+        error = std::string(cl.screenshotFile ? "--screenshot" : "--window") +
+                " needs a window: it cannot go with --headless";
         return std::nullopt;
     }
     return cl;

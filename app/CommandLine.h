@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/LocalAdService.h"
+#include "platform/WindowPlacement.h"
 
 namespace tw {
 
@@ -41,6 +42,7 @@ struct CommandLine {
     double waitSeconds = 300;             // how long shown notifications wait for a click
     std::optional<std::filesystem::path> recordFile;
     std::optional<std::filesystem::path> replayFile;
+    std::optional<ScreenRect> windowSize;  // --window: exactly this size, nothing remembered
 };
 
 inline constexpr double kDefaultBotSkill = 0.7;
