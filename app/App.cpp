@@ -20,6 +20,7 @@
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Excerpt.h"
+#include "platform/FileUrl.h"
 #include "platform/Paths.h"
 #include "platform/RunRecorder.h"
 #include "platform/RunReplay.h"
@@ -47,6 +48,12 @@ struct AssetSearch {
     std::string hint;
 };
 
+// Compared by name, so that an installed game does not even look at the build tree.
+bool runsFromBuildTree(const std::filesystem::path& exe) {
+    return (exe / "").lexically_normal() ==
+           (std::filesystem::path(TW_BUILD_DIR) / "").lexically_normal();
+}
+
 // --assets, then TUMBLEWICK_ASSETS, then next to the executable (a portable unpack, then an
 // installed layout), then the install prefix the build was configured for. The source tree
 // is looked in only by a binary running from the build tree it was built in, so an installed
@@ -66,9 +73,7 @@ AssetSearch findAssets(const std::optional<std::filesystem::path>& named) {
     std::vector<std::filesystem::path> candidates;
     if (!exe.empty()) {
         candidates = {exe / "assets", exe / "../share/tumblewick/assets"};
-        // Compared by name, so that an installed game does not even look at the build tree.
-        if ((exe / "").lexically_normal() ==
-            (std::filesystem::path(TW_BUILD_DIR) / "").lexically_normal()) {
+        if (runsFromBuildTree(exe)) {
             candidates.emplace_back(TW_SOURCE_ASSETS_DIR);
         }
     }
@@ -82,6 +87,33 @@ AssetSearch findAssets(const std::optional<std::filesystem::path>& named) {
         searched += (searched.empty() ? "" : ", ") + candidate.string();
     }
     return {candidates.back(), searched, hint};
+}
+
+// Where the settings panel's links lead: the addresses a publisher built the game with, else
+// the privacy and terms pages shipped with it, looked for as the art is (beside the binary,
+// the source tree's for a binary in its build tree, then the install prefix's).
+MenuSceneOptions menuOptions() {
+    const std::filesystem::path exe = executableDir();
+    std::vector<std::filesystem::path> candidates;
+    if (!exe.empty()) {
+        candidates = {exe / "docs", exe / "../share/doc/tumblewick"};
+        if (runsFromBuildTree(exe)) {
+            candidates.emplace_back(TW_SOURCE_DOCS_DIR);
+        }
+    }
+    candidates.emplace_back(TW_INSTALLED_DOCS_DIR);
+    std::filesystem::path pages = candidates.back();
+    for (const auto& candidate : candidates) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(candidate / "privacy.html", ec)) {
+            pages = candidate;
+            break;
+        }
+    }
+    const std::string privacy = TW_PRIVACY_POLICY_URL;
+    const std::string terms = TW_TERMS_OF_USE_URL;
+    return {.privacyPolicy = privacy.empty() ? FileUrl::of(pages / "privacy.html") : privacy,
+            .termsOfUse = terms.empty() ? FileUrl::of(pages / "terms.html") : terms};
 }
 
 // A catalogue named on the command line, or the one a chosen level is read from, is checked
@@ -158,8 +190,9 @@ bool takeRecordedStart(const RunReplay& replay, const std::filesystem::path& fil
 
 }  // namespace
 
-void registerGameScenes(Engine& engine, GameSceneOptions options) {
-    engine.registerScene(kMenuSceneName, [](Scene& scene) { buildMenuScene(scene); });
+void registerGameScenes(Engine& engine, GameSceneOptions options, MenuSceneOptions menu) {
+    engine.registerScene(kMenuSceneName,
+                         [menu = std::move(menu)](Scene& scene) { buildMenuScene(scene, menu); });
     engine.registerScene(kGameSceneName, [options = std::move(options)](Scene& scene) {
         buildGameScene(scene, options);
     });
@@ -354,7 +387,7 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
         engine.setTouchSource([&bot](Engine& e) { bot.beforeFrame(e); });
     }
     engine.attachWindow(window.get());
-    registerGameScenes(engine, sceneOptions);
+    registerGameScenes(engine, sceneOptions, menuOptions());
     if (run.level) {
         // Straight into play, as the menu's play button would after storing the same values.
         store.write(keys::kCurrentLevel, *run.level);
