@@ -16,6 +16,7 @@ TW_PACKAGES=(
   python3  # the catalogue generator and the kill, soak, random-input and balance scripts
   file dpkg-dev desktop-file-utils strace dbus-daemon  # the .deb: CPack's library scan, menu entry
                                                         # check, file-access proof, a session bus
+  lintian appstream  # the .deb's checks: Debian's package checker, the metainfo validator
 )
 
 tw_missing_packages() {
