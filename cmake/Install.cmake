@@ -43,9 +43,13 @@ endfunction()
 set(TW_ICON_SVG ${CMAKE_SOURCE_DIR}/assets/sprites/character.svg)
 install(FILES ${TW_ICON_SVG}
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME tumblewick.svg)
-add_executable(tw_render_icon ${CMAKE_SOURCE_DIR}/packaging/RenderIcon.cpp)
-target_link_libraries(tw_render_icon PRIVATE tw_warnings SDL2::SDL2 SDL2_image::SDL2_image)
-foreach(size 16 22 24 32 48 64 128 256 512)
+# A tool of the build that runs on the build machine: not where the build is for another.
+if(NOT CMAKE_CROSSCOMPILING)
+  add_executable(tw_render_icon ${CMAKE_SOURCE_DIR}/packaging/RenderIcon.cpp)
+  target_link_libraries(tw_render_icon PRIVATE tw_warnings SDL2::SDL2 SDL2_image::SDL2_image)
+  set(TW_ICON_SIZES 16 22 24 32 48 64 128 256 512)
+endif()
+foreach(size ${TW_ICON_SIZES})
   set(png ${CMAKE_BINARY_DIR}/icons/${size}x${size}/tumblewick.png)
   add_custom_command(OUTPUT ${png}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/${size}x${size}

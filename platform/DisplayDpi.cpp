@@ -8,7 +8,7 @@
 #include "platform/PlainNumber.h"
 #include "platform/WindowPlacement.h"
 
-#if defined(SDL_VIDEO_DRIVER_X11)
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(TW_HAVE_X11)
 #include <X11/Xlib.h>
 #endif
 
@@ -32,7 +32,7 @@ std::string_view trimmed(std::string_view text) {
 }
 
 std::optional<double> xResourceDpi(SDL_Window* window) {
-#if defined(SDL_VIDEO_DRIVER_X11)
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(TW_HAVE_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {

@@ -8,7 +8,7 @@
 
 #include "platform/DisplayDpi.h"
 
-#if defined(SDL_VIDEO_DRIVER_X11)
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(TW_HAVE_X11)
 #include <X11/Xatom.h>
 #endif
 
@@ -51,7 +51,7 @@ WindowBorders bordersOf(SDL_Window* window) {
 // True when a window manager runs on the window's X display (it names itself on the root
 // window); without one no frame will come, and waiting for it would only slow the start.
 bool windowManagerRuns(SDL_Window* window) {
-#if defined(SDL_VIDEO_DRIVER_X11)
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(TW_HAVE_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
