@@ -28,54 +28,66 @@ std::optional<int> asInt(const SqliteFile::Value& value) {
     return int(*number);
 }
 
-std::unique_ptr<SqliteFile> openExisting(const std::filesystem::path& file) {
+// The settings file if it is there, else why not.
+std::variant<std::unique_ptr<SqliteFile>, std::string> openExisting(
+    const std::filesystem::path& file) {
     std::error_code ec;
     if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
-        return nullptr;
+        return std::string("there is no such file");
     }
     auto opened = SqliteFile::open(file, kSchema, kBusyMs);
-    auto* db = std::get_if<std::unique_ptr<SqliteFile>>(&opened);
-    return db != nullptr ? std::move(*db) : nullptr;
+    if (auto* db = std::get_if<std::unique_ptr<SqliteFile>>(&opened)) {
+        return std::move(*db);
+    }
+    return std::get<SqliteFile::Error>(opened).reason;
 }
 
 }  // namespace
 
 std::optional<WindowPlacement> WindowPlacementFile::load(
     const std::filesystem::path& settingsFile) {
-    const auto db = openExisting(settingsFile);
+    auto opened = openExisting(settingsFile);
+    auto* db = std::get_if<std::unique_ptr<SqliteFile>>(&opened);
     if (db == nullptr) {
         return std::nullopt;
     }
     std::optional<WindowPlacement> found;
     const auto failed =
-        db->query("SELECT x, y, width, height, full_screen FROM window_placement WHERE id = 1", {},
-                  [&found](const SqliteFile::Row& row) {
-                      const auto x = asInt(row[0]);
-                      const auto y = asInt(row[1]);
-                      const auto width = asInt(row[2]);
-                      const auto height = asInt(row[3]);
-                      const auto full = asInt(row[4]);
-                      if (x && y && width && height && full && *width > 0 && *height > 0 &&
-                          (*full == 0 || *full == 1)) {
-                          found = WindowPlacement{{*x, *y, *width, *height}, *full == 1};
-                      }
-                  });
+        (*db)->query("SELECT x, y, width, height, full_screen FROM window_placement WHERE id = 1",
+                     {}, [&found](const SqliteFile::Row& row) {
+                         const auto x = asInt(row[0]);
+                         const auto y = asInt(row[1]);
+                         const auto width = asInt(row[2]);
+                         const auto height = asInt(row[3]);
+                         const auto full = asInt(row[4]);
+                         if (x && y && width && height && full && *width > 0 && *height > 0 &&
+                             (*full == 0 || *full == 1)) {
+                             found = WindowPlacement{{*x, *y, *width, *height}, *full == 1};
+                         }
+                     });
     return failed ? std::nullopt : found;
 }
 
 bool WindowPlacementFile::save(const std::filesystem::path& settingsFile,
                                const WindowPlacement& placement, std::ostream& diag) {
-    const auto db = openExisting(settingsFile);
-    const auto failed =
-        db == nullptr
-            ? std::optional<SqliteFile::Error>(SqliteFile::Error{.reason = "it cannot be opened"})
-            : db->write({{"INSERT OR REPLACE INTO window_placement VALUES (1, ?1, ?2, ?3, ?4, ?5)",
-                          {std::int64_t(placement.rect.x), std::int64_t(placement.rect.y),
-                           std::int64_t(placement.rect.width), std::int64_t(placement.rect.height),
-                           std::int64_t(placement.fullScreen ? 1 : 0)}}});
+    auto opened = openExisting(settingsFile);
+    std::optional<std::string> failed;
+    if (auto* db = std::get_if<std::unique_ptr<SqliteFile>>(&opened)) {
+        const SqliteFile::Row row{std::int64_t(placement.rect.x), std::int64_t(placement.rect.y),
+                                  std::int64_t(placement.rect.width),
+                                  std::int64_t(placement.rect.height),
+                                  std::int64_t(placement.fullScreen ? 1 : 0)};
+        if (const auto error = (*db)->write(
+                {{"INSERT OR REPLACE INTO window_placement VALUES (1, ?1, ?2, ?3, ?4, ?5)",
+                  row}})) {
+            failed = error->reason;
+        }
+    } else {
+        failed = std::get<std::string>(opened);
+    }
     if (failed) {
         diag << "tumblewick: the window's size and place were not kept in " << settingsFile.string()
-             << ": " << failed->reason << "\n";
+             << ": " << *failed << "\n";
         return false;
     }
     return true;

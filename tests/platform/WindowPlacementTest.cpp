@@ -184,7 +184,9 @@ TEST_F(WindowPlacementFileTest, NoFileIsMadeAndNothingOddIsTakenForAPlacement) {
     EXPECT_FALSE(fs::exists(file_)) << "loading made the file";
     EXPECT_FALSE(WindowPlacementFile::save(file_, {{0, 0, 540, 960}, false}, diag_));
     EXPECT_FALSE(fs::exists(file_)) << "saving made a file the settings store had not";
-    EXPECT_NE(diag_.str().find("not kept"), std::string::npos) << diag_.str();
+    EXPECT_NE(diag_.str().find("not kept in " + file_.string() + ": there is no such file"),
+              std::string::npos)
+        << diag_.str();
 
     { SettingsStore store(file_, diag_); }
     EXPECT_FALSE(WindowPlacementFile::load(file_)) << "a settings file with no placement yet";
