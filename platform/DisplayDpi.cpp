@@ -67,6 +67,12 @@ std::optional<double> DisplayDpi::xftDpiIn(std::string_view resources) {
 }
 
 double DisplayDpi::of(SDL_Window* window) {
+    // Other drivers (Wayland's) size windows in points the compositor scales itself: scaling
+    // them here too would scale them twice.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::string_view(driver) != "x11") {
+        return WindowPlacement::kReferenceDpi;
+    }
     if (const auto dpi = xResourceDpi(window)) {
         return *dpi;
     }

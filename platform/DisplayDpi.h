@@ -9,7 +9,8 @@ namespace tw {
 
 // How dense the display under a window is, the way the desktop sees it: the Xft.dpi the
 // desktop has set in the X resource database (what toolkits scale their windows by), else
-// what SDL measures from the display's size, else the desktop's reference of 96.
+// what SDL measures from the display's size, else the desktop's reference of 96. Only X11
+// windows are scaled by it: other drivers' compositors scale windows themselves.
 class DisplayDpi {
 public:
     static double of(SDL_Window* window);
