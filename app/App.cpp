@@ -455,9 +455,10 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
     ownEngine.reset();
     ownRecorder.reset();
     ownStore.reset();
-    // A size asked for on the command line is a test's or a benchmark's, not the player's.
+    // A size asked for on the command line is a test's or a benchmark's, not the player's; a
+    // replay changes no data folder.
     if (const auto placement = window ? window->placement() : std::nullopt;
-        placement && !cl.windowSize && !settingsFile.empty()) {
+        placement && !cl.windowSize && !cl.replayFile && !settingsFile.empty()) {
         WindowPlacementFile::save(settingsFile, *placement, diag);
     }
     if (committed) {

@@ -28,14 +28,14 @@ std::optional<int> asInt(const SqliteFile::Value& value) {
     return int(*number);
 }
 
-// The settings file if it is there, else why not.
+// The settings file if it is there, else why not. `schema` is laid down if it is not there.
 std::variant<std::unique_ptr<SqliteFile>, std::string> openExisting(
-    const std::filesystem::path& file) {
+    const std::filesystem::path& file, const std::string& schema) {
     std::error_code ec;
     if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
         return std::string("there is no such file");
     }
-    auto opened = SqliteFile::open(file, kSchema, kBusyMs);
+    auto opened = SqliteFile::open(file, schema, kBusyMs);
     if (auto* db = std::get_if<std::unique_ptr<SqliteFile>>(&opened)) {
         return std::move(*db);
     }
@@ -46,7 +46,8 @@ std::variant<std::unique_ptr<SqliteFile>, std::string> openExisting(
 
 std::optional<WindowPlacement> WindowPlacementFile::load(
     const std::filesystem::path& settingsFile) {
-    auto opened = openExisting(settingsFile);
+    // Only read: a file without the table yet (or a replay's) is left as it is.
+    auto opened = openExisting(settingsFile, "");
     auto* db = std::get_if<std::unique_ptr<SqliteFile>>(&opened);
     if (db == nullptr) {
         return std::nullopt;
@@ -70,7 +71,7 @@ std::optional<WindowPlacement> WindowPlacementFile::load(
 
 bool WindowPlacementFile::save(const std::filesystem::path& settingsFile,
                                const WindowPlacement& placement, std::ostream& diag) {
-    auto opened = openExisting(settingsFile);
+    auto opened = openExisting(settingsFile, kSchema);
     std::optional<std::string> failed;
     if (auto* db = std::get_if<std::unique_ptr<SqliteFile>>(&opened)) {
         const SqliteFile::Row row{std::int64_t(placement.rect.x), std::int64_t(placement.rect.y),

@@ -13,7 +13,7 @@ namespace tw {
 class WindowPlacementFile {
 public:
     // What `settingsFile` holds; nothing when it holds no placement, cannot be read, or holds
-    // values that are not a window's. Never creates the file.
+    // values that are not a window's. Only reads: never creates the file or the table.
     static std::optional<WindowPlacement> load(const std::filesystem::path& settingsFile);
     // Replaces the kept placement. Only into a settings file that exists already: one the
     // settings store could not make is not ours to make. False (said on `diag`) on failure.

@@ -78,6 +78,24 @@ TEST_F(WindowRun, TheWindowIsFittedThenOpensWhereItWasLeftUnlessASizeIsAsked) {
     EXPECT_EQ(WindowPlacementFile::load(settings), (WindowPlacement{{40, 30, 360, 640}, false}));
 }
 
+// A replay changes no data folder, the window's place included.
+TEST_F(WindowRun, AReplayInAWindowKeepsNoPlacement) {
+    ASSERT_EQ(run("--record " + (dir_ / "run.txt").string()), 0) << err_;
+    const fs::path other = dir_ / "other";
+    ASSERT_EQ(test::shellStatus(std::string("env SDL_VIDEODRIVER=dummy ") + TW_TUMBLEWICK_BINARY +
+                                " --headless --frames 1 --data-dir " + other.string() +
+                                " >/dev/null 2>&1"),
+              0);
+    const std::string before = test::fileText(other / "settings.db");
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(test::shellStatus(std::string("env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") +
+                                TW_TUMBLEWICK_BINARY + " --replay " + (dir_ / "run.txt").string() +
+                                " --data-dir " + other.string() + " >/dev/null 2>&1"),
+              0);
+    EXPECT_FALSE(WindowPlacementFile::load(other / "settings.db"));
+    EXPECT_EQ(test::fileText(other / "settings.db"), before);
+}
+
 TEST_F(WindowRun, AWrongWindowSizeIsRefusedWithTheFormItTakes) {
     for (const char* bad : {"540", "540x960x1", "10x10", "big"}) {
         EXPECT_EQ(run(std::string("--window ") + bad), 2) << bad;

@@ -152,6 +152,18 @@ protected:
         sqlite3_close(db);
     }
 
+    bool hasPlacementTable() {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* find = nullptr;
+        sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE name = 'window_placement'", -1,
+                           &find, nullptr);
+        const bool found = sqlite3_step(find) == SQLITE_ROW;
+        sqlite3_finalize(find);
+        sqlite3_close(db);
+        return found;
+    }
+
     fs::path dir_;
     fs::path file_;
     std::ostringstream diag_;
@@ -190,6 +202,9 @@ TEST_F(WindowPlacementFileTest, NoFileIsMadeAndNothingOddIsTakenForAPlacement) {
 
     { SettingsStore store(file_, diag_); }
     EXPECT_FALSE(WindowPlacementFile::load(file_)) << "a settings file with no placement yet";
+    EXPECT_FALSE(hasPlacementTable()) << "loading laid down the table";
+    ASSERT_TRUE(WindowPlacementFile::save(file_, {{0, 0, 540, 960}, false}, diag_));
+    EXPECT_TRUE(hasPlacementTable());
     // Rows another program (or a damaged write) left: wrong types, sizes, flags.
     for (const char* row :
          {"'a', 2, 540, 960, 0", "1, 2, 0, 960, 0", "1, 2, 540, -960, 0", "1, 2, 540, 960, 2",
