@@ -146,7 +146,10 @@ struct SdlWindow::Impl {
 };
 
 SdlWindow::Impl::~Impl() {
-    if (filtering) {
+    // Only our own: a window opened after this one has put its own in.
+    SDL_EventFilter filter = nullptr;
+    void* owner = nullptr;
+    if (filtering && SDL_GetEventFilter(&filter, &owner) == SDL_TRUE && owner == this) {
         SDL_SetEventFilter(nullptr, nullptr);
     }
 }
