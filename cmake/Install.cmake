@@ -102,10 +102,10 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${TW_PACKAGE_RELEASE})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "casual one-finger bouncing game for a portrait screen")
 # Lines of at most 80 columns, as Debian's tools show them.
-set(CPACK_PACKAGE_DESCRIPTION "A round little bird bounces on a row of sky bricks in nine
-lanes: tap or click the left or right half of the window, or press an arrow
-key, to move it one lane. Collect berries, take power-ups, dodge the owls, and
-play a hundred missions or the endless mode.
+set(CPACK_PACKAGE_DESCRIPTION "A round little bird bounces on a row of sky bricks in nine lanes: tap or
+click the left or right half of the window, or press an arrow key, to move it
+one lane. Collect berries, take power-ups, dodge the owls, and play a hundred
+missions or the endless mode.
 .
 Everything stays on the machine: the ads are the game's own, and its analytics
 events and reminders are kept in the player's data folder.")
