@@ -279,6 +279,12 @@ void SdlWindow::pollEvents(std::vector<InputEvent>& out) {
     }
 }
 
+void SdlWindow::toggleFullScreen() {
+    if (impl_->ok()) {
+        impl_->toggleFullScreen();
+    }
+}
+
 std::optional<WindowPlacement> SdlWindow::placement() const {
     if (!impl_->placer) {
         return std::nullopt;

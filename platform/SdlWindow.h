@@ -54,6 +54,9 @@ public:
     // Where the player has the window now (while full screen, where it was before), to be
     // opened there next time; nothing without a window.
     std::optional<WindowPlacement> placement() const;
+    // What F11 and Alt+Enter do (traced), for a key that reaches the game by another way
+    // than SDL's event queue.
+    void toggleFullScreen();
     // Writes the window's first size to `trace` at once, and each change of full screen from
     // then on, stamped with `time`'s frame.
     void traceTo(Trace& trace, const Time& time);

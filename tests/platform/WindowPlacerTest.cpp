@@ -149,10 +149,15 @@ TEST_F(WindowPlacerTest, F11AndAltEnterToggleFullScreenAndKeepTheWindowedPlace) 
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].key, InputEvent::Key::Confirm);
 
+    // The same toggle, asked for directly.
+    window->toggleFullScreen();
+    EXPECT_TRUE(window->placement()->fullScreen);
+
     const auto toggles = traced("full_screen");
-    ASSERT_EQ(toggles.size(), 2u);
+    ASSERT_EQ(toggles.size(), 3u);
     EXPECT_EQ(toggles[0]["on"], true);
     EXPECT_EQ(toggles[1]["on"], false);
+    EXPECT_EQ(toggles[2]["on"], true);
 }
 
 TEST_F(WindowPlacerTest, AWindowLeftFullScreenOpensFullScreen) {
