@@ -21,6 +21,7 @@
 #include "platform/Engine.h"
 #include "platform/Excerpt.h"
 #include "platform/FileReason.h"
+#include "platform/FileUrl.h"
 #include "platform/Paths.h"
 #include "platform/RunRecorder.h"
 #include "platform/RunReplay.h"
@@ -28,6 +29,7 @@
 #include "platform/SdlWindow.h"
 #include "platform/SettingsStore.h"
 #include "platform/Time.h"
+#include "platform/WindowPlacementFile.h"
 #include "scenes/GameScene.h"
 #include "scenes/MenuScene.h"
 
@@ -46,6 +48,12 @@ struct AssetSearch {
     std::string searched;
     std::string hint;
 };
+
+// Compared by name, so that an installed game does not even look at the build tree.
+bool runsFromBuildTree(const std::filesystem::path& exe) {
+    return (exe / "").lexically_normal() ==
+           (std::filesystem::path(TW_BUILD_DIR) / "").lexically_normal();
+}
 
 // --assets, then TUMBLEWICK_ASSETS, then next to the executable (a portable unpack, then an
 // installed layout), then the install prefix the build was configured for. The source tree
@@ -66,9 +74,7 @@ AssetSearch findAssets(const std::optional<std::filesystem::path>& named) {
     std::vector<std::filesystem::path> candidates;
     if (!exe.empty()) {
         candidates = {exe / "assets", exe / "../share/tumblewick/assets"};
-        // Compared by name, so that an installed game does not even look at the build tree.
-        if ((exe / "").lexically_normal() ==
-            (std::filesystem::path(TW_BUILD_DIR) / "").lexically_normal()) {
+        if (runsFromBuildTree(exe)) {
             candidates.emplace_back(TW_SOURCE_ASSETS_DIR);
         }
     }
@@ -82,6 +88,33 @@ AssetSearch findAssets(const std::optional<std::filesystem::path>& named) {
         searched += (searched.empty() ? "" : ", ") + candidate.string();
     }
     return {candidates.back(), searched, hint};
+}
+
+// Where the settings panel's links lead: the addresses a publisher built the game with, else
+// the privacy and terms pages shipped with it, looked for as the art is (beside the binary,
+// the source tree's for a binary in its build tree, then the install prefix's).
+MenuSceneOptions menuOptions() {
+    const std::filesystem::path exe = executableDir();
+    std::vector<std::filesystem::path> candidates;
+    if (!exe.empty()) {
+        candidates = {exe / "docs", exe / "../share/doc/tumblewick"};
+        if (runsFromBuildTree(exe)) {
+            candidates.emplace_back(TW_SOURCE_DOCS_DIR);
+        }
+    }
+    candidates.emplace_back(TW_INSTALLED_DOCS_DIR);
+    std::filesystem::path pages = candidates.back();
+    for (const auto& candidate : candidates) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(candidate / "privacy.html", ec)) {
+            pages = candidate;
+            break;
+        }
+    }
+    const std::string privacy = TW_PRIVACY_POLICY_URL;
+    const std::string terms = TW_TERMS_OF_USE_URL;
+    return {.privacyPolicy = privacy.empty() ? FileUrl::of(pages / "privacy.html") : privacy,
+            .termsOfUse = terms.empty() ? FileUrl::of(pages / "terms.html") : terms};
 }
 
 // A catalogue named on the command line, or the one a chosen level is read from, is checked
@@ -158,8 +191,9 @@ bool takeRecordedStart(const RunReplay& replay, const std::filesystem::path& fil
 
 }  // namespace
 
-void registerGameScenes(Engine& engine, GameSceneOptions options) {
-    engine.registerScene(kMenuSceneName, [](Scene& scene) { buildMenuScene(scene); });
+void registerGameScenes(Engine& engine, GameSceneOptions options, MenuSceneOptions menu) {
+    engine.registerScene(kMenuSceneName,
+                         [menu = std::move(menu)](Scene& scene) { buildMenuScene(scene, menu); });
     engine.registerScene(kGameSceneName, [options = std::move(options)](Scene& scene) {
         buildGameScene(scene, options);
     });
@@ -270,13 +304,18 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
     std::unique_ptr<AudioOut> audio;
     std::unique_ptr<SdlWindow> window;
     if (!cl.headless) {
+        // Fitted to the screen, or where the player left it, unless a size is asked for.
+        WindowRequest request{.exact = cl.windowSize, .fitToDisplay = true};
+        if (!cl.windowSize) {
+            request.remembered = WindowPlacementFile::load(store.file());
+        }
         // The first frame's rasters are kept in the cache folder, so the next start is
         // quicker. They are made again from the art whenever they are missing, so they do not
         // belong with the settings (nor in a backup of them).
         const std::filesystem::path cache = defaultCacheDir();
         window = std::make_unique<SdlWindow>(
             "Tumblewick", Engine::kScreenWidth, Engine::kScreenHeight, assets.dir, diag,
-            cache.empty() ? std::filesystem::path() : cache / "raster-cache");
+            cache.empty() ? std::filesystem::path() : cache / "raster-cache", request);
         if (window->status() == SdlWindow::Status::NoDisplay) {
             diag << "tumblewick: no display was found; run with --headless to play without a "
                     "window\n";
@@ -333,6 +372,9 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
     if (cl.traceFile && !engine.trace().open(*cl.traceFile, diag)) {
         return 2;
     }
+    if (window) {
+        window->traceTo(engine.trace(), engine.time());
+    }
     auto ownRecorder = std::make_unique<RunRecorder>();
     RunRecorder& recorder = *ownRecorder;
     if (cl.recordFile) {
@@ -361,7 +403,7 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
         engine.setTouchSource([&bot](Engine& e) { bot.beforeFrame(e); });
     }
     engine.attachWindow(window.get());
-    registerGameScenes(engine, sceneOptions);
+    registerGameScenes(engine, sceneOptions, menuOptions());
     if (run.level) {
         // Straight into play, as the menu's play button would after storing the same values.
         store.write(keys::kCurrentLevel, *run.level);
@@ -427,9 +469,16 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
     // Everything that saves goes first, in this order: the scene and the engine's services
     // (events, notifications, trace), the recording, then the settings, which wait for any
     // write still queued behind another program's lock.
+    const std::filesystem::path settingsFile = store.file();
     ownEngine.reset();
     ownRecorder.reset();
     ownStore.reset();
+    // A size asked for on the command line is a test's or a benchmark's, not the player's; a
+    // replay changes no data folder.
+    if (const auto placement = window ? window->placement() : std::nullopt;
+        placement && !cl.windowSize && !cl.replayFile && !settingsFile.empty()) {
+        WindowPlacementFile::save(settingsFile, *placement, diag);
+    }
     if (committed) {
         committed(status);
     }

@@ -7,13 +7,14 @@
 
 #include "app/CommandLine.h"
 #include "scenes/GameScene.h"
+#include "scenes/MenuScene.h"
 
 namespace tw {
 
 class Engine;
 
 // Registers the game's scenes with an engine and loads the first one.
-void registerGameScenes(Engine& engine, GameSceneOptions options = {});
+void registerGameScenes(Engine& engine, GameSceneOptions options = {}, MenuSceneOptions menu = {});
 void startGame(Engine& engine);
 
 // The mission catalogue next to the game's art: in `assets` if given, else where the game

@@ -77,6 +77,15 @@ OptionTable gameOptions(CommandLine& cl) {
         .value("--screenshot", "FILE", pathInto(cl.screenshotFile),
                "save the last frame shown as a PNG when quitting")
         .value(
+            "--window", "WxH",
+            [&cl](const std::string& v) {
+                cl.windowSize = parseWindowSize(v);
+                return cl.windowSize ? std::string()
+                                     : takes("a size in pixels like 540x960, each side 64 to 16384", v);
+            },
+            "open the window at exactly W x H pixels (540x960), not fitted to the screen nor "
+            "where it was left last time")
+        .value(
             "--ads", "SETTINGS",
             [&cl](const std::string& v) {
                 std::string why;
@@ -207,8 +216,9 @@ std::string conflicts(const CommandLine& cl) {
         return std::string("--bot plays by itself: it cannot go with ") +
                (cl.autoplay ? "--autoplay" : "--input");
     }
-    if (cl.headless && cl.screenshotFile) {
-        return "--screenshot needs a window: it cannot go with --headless";
+    if (cl.headless && (cl.screenshotFile || cl.windowSize)) {
+        return std::string(cl.screenshotFile ? "--screenshot" : "--window") +
+               " needs a window: it cannot go with --headless";
     }
     return {};
 }

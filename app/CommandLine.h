@@ -10,6 +10,7 @@
 
 #include "app/OptionTable.h"
 #include "platform/LocalAdService.h"
+#include "platform/WindowPlacement.h"
 
 namespace tw {
 
@@ -45,6 +46,7 @@ struct CommandLine {
     double waitSeconds = 300;             // how long shown notifications wait for a click
     std::optional<std::filesystem::path> recordFile;
     std::optional<std::filesystem::path> replayFile;
+    std::optional<ScreenRect> windowSize;  // --window: exactly this size, nothing remembered
 };
 
 inline constexpr double kDefaultBotSkill = 0.7;

@@ -74,13 +74,13 @@ inline Uint32 windowFlags() {
 }
 
 // A window at the centre of the screen, made ready for GL where the driver has it (SDL's
-// invisible drivers have none).
-inline SDL_Window* createWindow(const char* title, int width, int height) {
+// invisible drivers have none). `extraFlags` adds to the usual ones (SDL_WINDOW_HIDDEN).
+inline SDL_Window* createWindow(const char* title, int width, int height, Uint32 extraFlags = 0) {
     SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          width, height, windowFlags());
+                                          width, height, windowFlags() | extraFlags);
     if (window == nullptr) {
         window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                  height, windowFlags() & ~SDL_WINDOW_OPENGL);
+                                  height, (windowFlags() | extraFlags) & ~SDL_WINDOW_OPENGL);
     }
     return window;
 }

@@ -3,7 +3,10 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <SDL2/SDL_image.h>
+
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <ostream>
 #include <string_view>
@@ -15,6 +18,11 @@
 #include "platform/SdlInput.h"
 #include "platform/SpriteCache.h"
 #include "platform/TextRenderer.h"
+#include "platform/Time.h"
+#include "platform/Trace.h"
+#include "platform/WindowPlacer.h"
+
+#include <nlohmann/json.hpp>
 
 namespace tw {
 
@@ -83,13 +91,37 @@ RendererPtr makeRenderer(SDL_Window* window, std::ostream& diag) {
     return renderer;
 }
 
+// The bird, as the desktop shows the game in its task bar and window list.
+void setWindowIcon(SDL_Window* window, const fs::path& assets) {
+    constexpr int kIconPixels = 128;
+    const RwPtr rw(SDL_RWFromFile((assets / "sprites" / "character.svg").c_str(), "rb"));
+    const SurfacePtr icon(rw ? IMG_LoadSizedSVG_RW(rw.get(), kIconPixels, kIconPixels) : nullptr);
+    if (icon) {
+        SDL_SetWindowIcon(window, icon.get());
+    }
+}
+
+// F11, and Alt with Enter, as desktop programs have them.
+bool isFullScreenKey(const SDL_KeyboardEvent& key) {
+    const SDL_Keycode sym = key.keysym.sym;
+    return sym == SDLK_F11 ||
+           ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT) != 0);
+}
+
 }  // namespace
 
 struct SdlWindow::Impl {
     Impl(const std::string& title, int width, int height, fs::path assets, std::ostream& out,
-         const fs::path& rasterCacheDir);
+         const fs::path& rasterCacheDir, const WindowRequest& request);
+    ~Impl();
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
 
     bool ok() const { return renderer != nullptr; }
+    // Takes the full-screen keys out of SDL's queue before the game sees them (Alt+Enter is
+    // no Enter for the focused button), wherever the event came from.
+    static int takeFullScreenKeys(void* self, SDL_Event* event);
+    void toggleFullScreen();
 
     std::ostream& diag;
     const int logicalW;
@@ -106,10 +138,44 @@ struct SdlWindow::Impl {
     std::optional<SdlCanvas> canvas;  // made once there is a renderer to draw with
     SdlInput input{logicalW, logicalH};
     FrameRecorder recorder{diag};
+    std::optional<WindowPlacer> placer;
+    std::atomic<int> fullScreenPresses{0};  // the filter may run on any thread that pushes
+    bool filtering = false;
+    Trace* trace = nullptr;
+    const Time* time = nullptr;
 };
 
+SdlWindow::Impl::~Impl() {
+    // Only our own: a window opened after this one has put its own in.
+    SDL_EventFilter filter = nullptr;
+    void* owner = nullptr;
+    if (filtering && SDL_GetEventFilter(&filter, &owner) == SDL_TRUE && owner == this) {
+        SDL_SetEventFilter(nullptr, nullptr);
+    }
+}
+
+int SdlWindow::Impl::takeFullScreenKeys(void* self, SDL_Event* event) {
+    if ((event->type != SDL_KEYDOWN && event->type != SDL_KEYUP) || !isFullScreenKey(event->key)) {
+        return 1;
+    }
+    if (event->type == SDL_KEYDOWN && event->key.repeat == 0) {
+        static_cast<Impl*>(self)->fullScreenPresses.fetch_add(1);
+    }
+    return 0;
+}
+
+void SdlWindow::Impl::toggleFullScreen() {
+    placer->toggleFullScreen();
+    if (trace != nullptr && trace->enabled()) {
+        trace->line(nlohmann::json{
+            {"event", "full_screen"}, {"frame", time->frameCount()}, {"on", placer->fullScreen()}}
+                        .dump());
+    }
+}
+
 SdlWindow::Impl::Impl(const std::string& title, int width, int height, fs::path assets,
-                      std::ostream& out, const fs::path& rasterCacheDir)
+                      std::ostream& out, const fs::path& rasterCacheDir,
+                      const WindowRequest& request)
     : diag(out),
       logicalW(width),
       logicalH(height),
@@ -131,14 +197,20 @@ SdlWindow::Impl::Impl(const std::string& title, int width, int height, fs::path 
         diag << "SdlWindow: invalid logical size " << width << 'x' << height << '\n';
         return;
     }
-    window.reset(createWindow(title.c_str(), width, height));
+    // Hidden until it has its size and place, so that it never shows off the screen.
+    window.reset(createWindow(title.c_str(), width, height, SDL_WINDOW_HIDDEN));
     if (!window) {
         diag << "SdlWindow: cannot open window: " << SDL_GetError() << '\n';
         return;
     }
+    setWindowIcon(window.get(), assets);
+    placer.emplace(window.get(), width, height, request);
+    SDL_SetEventFilter(&Impl::takeFullScreenKeys, this);
+    filtering = true;
     renderer = makeRenderer(window.get(), diag);
     if (!renderer) {
         diag << "SdlWindow: cannot create a renderer: " << SDL_GetError() << '\n';
+        placer.reset();
         window.reset();
         return;
     }
@@ -154,9 +226,9 @@ SdlWindow::Impl::Impl(const std::string& title, int width, int height, fs::path 
 
 SdlWindow::SdlWindow(const std::string& title, int logicalWidth, int logicalHeight,
                      std::filesystem::path assetsDir, std::ostream& diag,
-                     std::filesystem::path rasterCacheDir)
+                     std::filesystem::path rasterCacheDir, const WindowRequest& request)
     : impl_(std::make_unique<Impl>(title, logicalWidth, logicalHeight, std::move(assetsDir), diag,
-                                   rasterCacheDir)) {}
+                                   rasterCacheDir, request)) {}
 
 SdlWindow::~SdlWindow() = default;
 
@@ -196,9 +268,47 @@ int SdlWindow::logicalHeight() const {
 }
 
 void SdlWindow::pollEvents(std::vector<InputEvent>& out) {
-    if (impl_->ok() && impl_->input.poll(out)) {
+    if (!impl_->ok()) {
+        return;
+    }
+    if (impl_->input.poll(out)) {
         impl_->canvas->dropTextures();
     }
+    for (int n = impl_->fullScreenPresses.exchange(0); n > 0; --n) {
+        impl_->toggleFullScreen();
+    }
+}
+
+void SdlWindow::toggleFullScreen() {
+    if (impl_->ok()) {
+        impl_->toggleFullScreen();
+    }
+}
+
+std::optional<WindowPlacement> SdlWindow::placement() const {
+    if (!impl_->placer) {
+        return std::nullopt;
+    }
+    return impl_->placer->placement();
+}
+
+void SdlWindow::traceTo(Trace& trace, const Time& time) {
+    impl_->trace = &trace;
+    impl_->time = &time;
+    if (!impl_->placer || !trace.enabled()) {
+        return;
+    }
+    const WindowPlacement p = impl_->placer->placement();
+    trace.line(nlohmann::json{{"event", "window"},
+                              {"frame", time.frameCount()},
+                              {"x", p.rect.x},
+                              {"y", p.rect.y},
+                              {"width", p.rect.width},
+                              {"height", p.rect.height},
+                              {"full_screen", p.fullScreen},
+                              {"dpi", impl_->placer->dpi()},
+                              {"placed", WindowPlacer::name(impl_->placer->choice())}}
+                   .dump());
 }
 
 void SdlWindow::beginFrame(Color clear) {

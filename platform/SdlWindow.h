@@ -4,13 +4,18 @@
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/DrawTypes.h"
 #include "platform/Input.h"
+#include "platform/WindowPlacement.h"
 
 namespace tw {
+
+class Time;
+class Trace;
 
 // The desktop window: SDL2 window and renderer with a fixed logical portrait canvas that is
 // letterboxed into whatever size the window has. Where the only OpenGL is a CPU rasteriser it
@@ -20,9 +25,11 @@ namespace tw {
 class SdlWindow {
 public:
     // `rasterCacheDir` keeps the first frame's sprite rasters between launches (empty: none).
+    // `request` says how big the window opens (by default exactly the canvas's size). F11
+    // and Alt+Enter take it in and out of full screen.
     SdlWindow(const std::string& title, int logicalWidth, int logicalHeight,
               std::filesystem::path assetsDir, std::ostream& diag,
-              std::filesystem::path rasterCacheDir = {});
+              std::filesystem::path rasterCacheDir = {}, const WindowRequest& request = {});
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
@@ -43,6 +50,16 @@ public:
     int logicalHeight() const;
 
     void pollEvents(std::vector<InputEvent>& out);  // appends
+
+    // Where the player has the window now (while full screen, where it was before), to be
+    // opened there next time; nothing without a window.
+    std::optional<WindowPlacement> placement() const;
+    // What F11 and Alt+Enter do (traced), for a key that reaches the game by another way
+    // than SDL's event queue.
+    void toggleFullScreen();
+    // Writes the window's first size to `trace` at once, and each change of full screen from
+    // then on, stamped with `time`'s frame.
+    void traceTo(Trace& trace, const Time& time);
 
     void beginFrame(Color clear);
     void drawSprite(const Camera2D& camera, const SpriteDraw& sprite);

@@ -1,8 +1,10 @@
 #include "scenes/MenuScene.h"
 
+#include <filesystem>
 #include <string>
 
 #include "platform/Camera.h"
+#include "platform/FileUrl.h"
 #include "platform/UiAnimator.h"
 #include "scenes/SceneKit.h"
 #include "scenes/UiKit.h"
@@ -64,7 +66,11 @@ UiImage* iconOf(const UiButton& button) {
 
 }  // namespace
 
-void buildMenuScene(Scene& scene) {
+std::string sourcePageUrl(std::string_view page) {
+    return FileUrl::of(std::filesystem::path(TW_SOURCE_DOCS_DIR) / page);
+}
+
+void buildMenuScene(Scene& scene, const MenuSceneOptions& options) {
     using namespace kit;
     GameObject& camera = object(scene, "MainCamera", "MainCamera", nullptr, {0, 0, -10});
     camera.addComponent<Camera>(kCameraSize);
@@ -205,6 +211,8 @@ void buildMenuScene(Scene& scene) {
     menu.endless_button = &endless;
     settingsScript.sound_button = iconOf(sound);
     settingsScript.link_failed_text = &linkFailed;
+    settingsScript.privacy_policy_url = options.privacyPolicy;
+    settingsScript.terms_of_use_url = options.termsOfUse;
     clouds.cloud1_Panel = cloud[0];
     clouds.cloud2_Panel = cloud[1];
     clouds.cloud3_Panel = cloud[2];

@@ -41,7 +41,7 @@ void Settings_Pannel_script::Toogle_Sound() {
     showSound(mute);
 }
 
-void Settings_Pannel_script::openLink(const char* url) {
+void Settings_Pannel_script::openLink(const std::string& url) {
     scene().audio().playOneShot(scene().sounds().get("ui", synth::ui, scene().audio()), 1.0f);
     const bool opened = scene().browser().open(url);
     if (link_failed_text != nullptr) {
@@ -50,11 +50,11 @@ void Settings_Pannel_script::openLink(const char* url) {
 }
 
 void Settings_Pannel_script::Open_Privacy_Policy() {
-    openLink(links::kPrivacyPolicy);
+    openLink(privacy_policy_url);
 }
 
 void Settings_Pannel_script::Open_Terms_Of_Use() {
-    openLink(links::kTermsOfUse);
+    openLink(terms_of_use_url);
 }
 
 }  // namespace tw

@@ -10,12 +10,6 @@ namespace tw {
 class GameObject;
 class UiImage;
 
-// Where the settings panel's links lead: pages of our own site.
-namespace links {
-inline constexpr const char* kPrivacyPolicy = "https://tumblewick.example/privacy";
-inline constexpr const char* kTermsOfUse = "https://tumblewick.example/terms";
-}  // namespace links
-
 // The settings panel's sound switch and its two web links. The switch mutes every sound at
 // once through the mixer's volume and shows which way it is set; the stored "Volume" says
 // which (0 on, 1 muted; anything else leaves the sound as it is). A link that cannot be
@@ -34,10 +28,13 @@ public:
     std::array<std::string, 2> sound_images{"ui_icon_sound_off", "ui_icon_sound_on"};  // muted, on
     UiImage* sound_button = nullptr;         // the switch's icon
     GameObject* link_failed_text = nullptr;  // shown when a link could not be opened
+    // Where the links lead: the pages shipped with the game, or a publisher's own.
+    std::string privacy_policy_url;
+    std::string terms_of_use_url;
 
 private:
     void showSound(bool muted);
-    void openLink(const char* url);
+    void openLink(const std::string& url);
 };
 
 }  // namespace tw

@@ -7,6 +7,7 @@ TW_PACKAGES=(
   build-essential cmake ninja-build pkg-config clang-format
   clang  # libFuzzer and its sanitizers (scripts/fuzz)
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
+  libx11-dev  # the desktop's density (Xft.dpi) and whether a window manager frames the window
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth  # a virtual display for the windowed test run
@@ -15,6 +16,7 @@ TW_PACKAGES=(
   python3  # the catalogue generator and the kill, soak, random-input and balance scripts
   file dpkg-dev desktop-file-utils strace dbus-daemon  # the .deb: CPack's library scan, menu entry
                                                         # check, file-access proof, a session bus
+  lintian appstream  # the .deb's checks: Debian's package checker, the metainfo validator
 )
 
 tw_missing_packages() {

@@ -9,7 +9,9 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "platform/FileUrl.h"
 #include "tests/support/Shell.h"
 
 namespace tw {
@@ -166,6 +168,38 @@ TEST_F(AssetLookup, ARecordingKeepsTheCatalogueOfItsAssetsFolder) {
         << err_;
     EXPECT_FALSE(first.empty());
     EXPECT_EQ(test::fileText(dir_ / "trace.jsonl"), first);
+}
+
+// The settings panel's privacy and terms links open the pages shipped with the game: the
+// installed copies beside an installed binary, the source tree's for the binary in its
+// build tree. Either way the address is a file:// one of a page that is there.
+TEST_F(AssetLookup, TheSettingsLinksOpenTheShippedPagesBesideTheBinary) {
+    fs::create_directories(dir_ / "prefix/share/doc/tumblewick");
+    for (const char* page : {"privacy.html", "terms.html"}) {
+        fs::copy_file(fs::path(TW_SOURCE_DOCS_DIR) / page,
+                      dir_ / "prefix/share/doc/tumblewick" / page);
+    }
+    std::ofstream(dir_ / "links.txt") << "2.5s press Settings_Button\n"
+                                         "3.0s press Privacy_Policy_Button\n"
+                                         "3.5s press Terms_Of_Use_Button\n";
+    const std::string args =
+        "--headless --frames 240 --assets " + std::string(TW_SOURCE_ASSETS_DIR) + " --input " +
+        (dir_ / "links.txt").string() + " --trace " + (dir_ / "trace.jsonl").string();
+    const fs::path installed = dir_ / "prefix/share/doc/tumblewick";
+    const fs::path source = TW_SOURCE_DOCS_DIR;
+    for (const auto& [binary, pages] :
+         {std::pair{binary_, installed}, std::pair{fs::path(TW_TUMBLEWICK_BINARY), source}}) {
+        SCOPED_TRACE(binary.string());
+        binary_ = binary;
+        ASSERT_EQ(run("", args), 0) << err_;
+        const std::string trace = test::fileText(dir_ / "trace.jsonl");
+        for (const char* page : {"privacy.html", "terms.html"}) {
+            ASSERT_TRUE(fs::is_regular_file(pages / page));
+            EXPECT_NE(trace.find(R"("url":")" + FileUrl::of(pages / page) + "\""),
+                      std::string::npos)
+                << trace;
+        }
+    }
 }
 
 }  // namespace

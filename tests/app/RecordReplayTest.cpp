@@ -67,7 +67,20 @@ TEST_F(RecordReplay, AWindowedRunReplaysHeadlessToTheSameTrace) {
                   "--frames 400"),
               0)
         << err_;
-    const std::string recorded = read("a.jsonl");
+    // The window's own lines (its size on this display, full screen) belong to the window,
+    // not to the run: a headless replay has none.
+    std::istringstream windowed(read("a.jsonl"));
+    std::string recorded;
+    int windowLines = 0;
+    for (std::string line; std::getline(windowed, line);) {
+        if (line.find(R"("event":"window")") != std::string::npos ||
+            line.find(R"("event":"full_screen")") != std::string::npos) {
+            ++windowLines;
+        } else {
+            recorded += line + "\n";
+        }
+    }
+    EXPECT_EQ(windowLines, 1) << "the window's size at the start";
     ASSERT_NE(recorded.find("\"name\":\"Endless_Button\""), std::string::npos) << recorded;
     ASSERT_EQ(recorded.find("\"missed\":true"), std::string::npos)
         << "a press the script missed is traced by the script, which a replay does not run";

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -22,8 +23,10 @@
 #include "platform/Body2D.h"
 #include "platform/Browser.h"
 #include "platform/Engine.h"
+#include "platform/FileUrl.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/LocalBrowser.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextLabel.h"
@@ -338,11 +341,15 @@ TEST(MenuLinks, EachLinkGoesToTheBrowserServiceAndAFailureIsShown) {
     EXPECT_TRUE(menu.inMenu());
     std::ifstream in(file);
     const std::string trace((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(trace.find(std::string("\"url\":\"") + links::kPrivacyPolicy + "\""),
-              std::string::npos)
-        << trace;
-    EXPECT_NE(trace.find(std::string("\"url\":\"") + links::kTermsOfUse + "\""), std::string::npos)
-        << trace;
+    // The pages shipped with the game, which are there to open.
+    const MenuSceneOptions shipped;
+    for (const std::string& url : {shipped.privacyPolicy, shipped.termsOfUse}) {
+        EXPECT_NE(trace.find("\"url\":\"" + url + "\""), std::string::npos) << trace;
+        const auto page = FileUrl::pathOf(url);
+        ASSERT_TRUE(page) << url;
+        EXPECT_TRUE(std::filesystem::is_regular_file(*page)) << *page;
+        EXPECT_TRUE(LocalBrowser::opens(url)) << url;
+    }
     std::remove(file.c_str());
 }
 
@@ -386,7 +393,8 @@ TEST(MenuLinks, TheMessageGoesOnceALinkOpens) {
     browser.answer = true;
     tap("Privacy_Policy_Button");
     EXPECT_FALSE(message.activeInHierarchy());
-    EXPECT_EQ(browser.asked, (std::vector<std::string>{links::kTermsOfUse, links::kPrivacyPolicy}));
+    const MenuSceneOptions shipped;
+    EXPECT_EQ(browser.asked, (std::vector<std::string>{shipped.termsOfUse, shipped.privacyPolicy}));
 }
 
 // --- Back key and quit ------------------------------------------------------------------------
