@@ -20,6 +20,7 @@
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Excerpt.h"
+#include "platform/FolderCopy.h"
 #include "platform/Paths.h"
 #include "platform/RunRecorder.h"
 #include "platform/RunReplay.h"
@@ -228,9 +229,18 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
         return 2;
     }
     // A replay starts from the recorded settings in a store of its own, leaving the player's
-    // alone, unless it is pointed at a data folder on purpose.
+    // alone. Pointed at a data folder on purpose it starts from that folder's settings, but
+    // plays on a private copy: a replay never changes a player's progress.
     const bool privateStore = replay && !cl.dataDir;
+    std::optional<FolderCopy> replayCopy;
+    if (replay && cl.dataDir) {
+        replayCopy = FolderCopy::make(*cl.dataDir, diag);
+        if (!replayCopy) {
+            return 2;
+        }
+    }
     std::filesystem::path dataDir = privateStore ? std::filesystem::path()
+                                    : replayCopy ? replayCopy->dir()
                                     : cl.dataDir ? *cl.dataDir
                                                  : defaultDataDir();
     if (dataDir.empty() && !privateStore) {
@@ -247,7 +257,8 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
     } else if (replay) {
         for (const auto& [key, value] : replay->start().settings) {
             if (store.read(key) != value) {
-                diag << "tumblewick: " << key << " is " << store.read(key) << " in " << store.file()
+                diag << "tumblewick: " << key << " is " << store.read(key) << " in "
+                     << *cl.dataDir / "settings.db"
                      << " but was " << value
                      << " in the recorded run; the replay may go another way\n";
             }
@@ -257,10 +268,11 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
     std::unique_ptr<AudioOut> audio;
     std::unique_ptr<SdlWindow> window;
     if (!cl.headless) {
-        // The first frame's rasters are kept with the settings, so the next start is quicker.
+        // The first frame's rasters are kept with the settings, so the next start is quicker
+        // (not by a replay, whose copy of the folder goes at its end).
         window = std::make_unique<SdlWindow>(
             "Tumblewick", Engine::kScreenWidth, Engine::kScreenHeight, assets.dir, diag,
-            dataDir.empty() ? std::filesystem::path() : dataDir / "raster-cache");
+            dataDir.empty() || replay ? std::filesystem::path() : dataDir / "raster-cache");
         if (window->status() == SdlWindow::Status::NoDisplay) {
             diag << "tumblewick: no display was found; run with --headless to play without a "
                     "window\n";
@@ -412,6 +424,7 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
     ownEngine.reset();
     ownRecorder.reset();
     ownStore.reset();
+    replayCopy.reset();
     if (committed) {
         committed(status);
     }

@@ -7,9 +7,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
+
+#include "missions/StoredKeys.h"
+#include "platform/SettingsStore.h"
 
 namespace tw {
 namespace {
@@ -118,6 +123,47 @@ TEST_F(RecordReplay, AReplayStartsFromTheRecordedSettingsAndLeavesThePlayersAlon
     EXPECT_NE(err_.find("Current_Level is 0 in"), std::string::npos) << err_;
     EXPECT_NE(err_.find("but was 39 in the recorded run"), std::string::npos) << err_;
     EXPECT_NE(read("c.jsonl"), recorded) << "the stored level decides which mission is played";
+}
+
+// Every file of a folder and a hash of its bytes (a failure names the files that changed).
+std::map<std::string, std::size_t> folderContents(const fs::path& dir) {
+    std::map<std::string, std::size_t> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        if (entry.is_regular_file()) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::stringstream s;
+            s << in.rdbuf();
+            files[fs::relative(entry.path(), dir).string()] = std::hash<std::string>{}(s.str());
+        }
+    }
+    return files;
+}
+
+// Pointed at a player's folder, a replay starts from its settings and plays on a private
+// copy: the player who reached level 43 is still there after a replay that wins level 1.
+TEST_F(RecordReplay, AReplayOnAPlayersFolderLeavesEveryFileOfItAsItWas) {
+    fs::create_directories(dir_ / "tmp");
+    const std::string env =
+        "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TMPDIR=" + (dir_ / "tmp").string();
+    ASSERT_EQ(run(env,
+                  "--headless --data-dir recorded --level 1 --autoplay --seconds 60 "
+                  "--record rec.txt --trace a.jsonl"),
+              0)
+        << err_;
+    const std::string recorded = read("a.jsonl");
+    ASSERT_NE(recorded.find("\"what\":\"won\""), std::string::npos) << recorded;
+
+    ASSERT_EQ(run(env, "--headless --data-dir player --level 43 --seconds 5"), 0) << err_;
+    const auto before = folderContents(dir_ / "player");
+    ASSERT_TRUE(before.contains("settings.db"));
+    ASSERT_EQ(run(env, "--headless --replay rec.txt --data-dir player --trace b.jsonl"), 0) << err_;
+    EXPECT_NE(read("b.jsonl").find("\"what\":\"won\""), std::string::npos)
+        << "the replay wins level 1 as the recorded run did";
+    EXPECT_NE(err_.find("Current_Level is 42 in"), std::string::npos) << err_;
+    EXPECT_EQ(folderContents(dir_ / "player"), before);
+    std::ostringstream diag;
+    EXPECT_EQ(SettingsStore(dir_ / "player" / "settings.db", diag).read(keys::kCurrentLevel), 42);
+    EXPECT_TRUE(fs::is_empty(dir_ / "tmp")) << "the private copy is removed at the end";
 }
 
 TEST_F(RecordReplay, ABadRecordingIsRefusedWithItsLine) {
