@@ -93,9 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{{"--seed", "abc"}, "abc"}, BadArgs{{"--seed", "-3"}, "-3"},
         BadArgs{{"--frames", "1.5"}, "1.5"}, BadArgs{{"--frames", "-1"}, "-1"},
         BadArgs{{"--ads", "fill=2"}, "fill takes a share"},
-        BadArgs{{"--ads", "speed=1"}, "speed=1"}, BadArgs{{"--seconds", "soon"}, "soon"},
-        BadArgs{{"--seconds", "nan"}, "nan"}, BadArgs{{"--input", ""}, "needs a path"},
-        BadArgs{{"--headless", "extra"}, "extra"},
+        BadArgs{{"--ads", "fill=0.5,fill=1"}, "fill given twice"},
+        BadArgs{{"--ads", ""}, "no settings given"}, BadArgs{{"--ads", "speed=1"}, "speed=1"},
+        BadArgs{{"--seconds", "soon"}, "soon"}, BadArgs{{"--seconds", "nan"}, "nan"},
+        BadArgs{{"--input", ""}, "needs a path"}, BadArgs{{"--headless", "extra"}, "extra"},
         BadArgs{{"--headless", "--screenshot", "a.png"}, "needs a window"},
         // Numbers in plain decimal only, and none that could never be reached.
         BadArgs{{"--seconds", "inf"}, "--seconds takes a number of seconds"},
