@@ -10,6 +10,7 @@
 
 #include "platform/DrawTypes.h"
 #include "platform/Input.h"
+#include "platform/JsonText.h"
 #include "platform/Time.h"
 #include "platform/Trace.h"
 
@@ -112,7 +113,7 @@ struct LocalAdService::State {
         if (!detail.empty()) {
             line["detail"] = detail;
         }
-        trace.line(line.dump());
+        trace.line(jsonText(line));
     }
 
     void later(double delay, std::function<void()> apply,

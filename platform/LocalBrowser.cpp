@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/JsonText.h"
 #include "platform/Time.h"
 #include "platform/Trace.h"
 
@@ -14,9 +15,10 @@ bool LocalBrowser::open(const std::string& url) {
     const bool web = url.starts_with("https://") || url.starts_with("http://");
     const bool opened = allow_ && web && SDL_OpenURL(url.c_str()) == 0;
     if (trace_.enabled()) {
-        trace_.line(nlohmann::json{
-            {"event", "browser"}, {"frame", time_.frameCount()}, {"url", url}, {"opened", opened}}
-                        .dump());
+        trace_.line(jsonText(nlohmann::json{{"event", "browser"},
+                                            {"frame", time_.frameCount()},
+                                            {"url", url},
+                                            {"opened", opened}}));
     }
     return opened;
 }
