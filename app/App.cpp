@@ -36,8 +36,9 @@ namespace tw {
 namespace {
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr float kLongestFrame = 0.25f;  // a stalled window must not fast-forward the game
-constexpr int kTraceIncomplete =
-    3;  // the run went on, but its trace or recording could not be written
+// The run went on, but a file it was asked for (its trace, recording or screenshot) could not
+// be written.
+constexpr int kOutputIncomplete = 3;
 
 // Where the art is, where it was looked for and how to name another folder (for the message
 // when it is not there).
@@ -378,6 +379,7 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
         // Headless, real time is simulated too: one 1/60 s step per frame.
         return cl.seconds && engine.time().realTime() + 1e-9 >= *cl.seconds;
     };
+    bool screenshotFailed = false;
     if (cl.headless) {
         if (!cl.frames && !cl.seconds && !replay) {
             diag << "tumblewick: running headless until stopped (--seconds or --frames stop it by "
@@ -412,12 +414,14 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
         }
         if (cl.screenshotFile && !window->saveScreenshot(*cl.screenshotFile)) {
             diag << "tumblewick: could not save the screenshot " << *cl.screenshotFile << "\n";
+            screenshotFailed = true;
         }
     }
     out << "tumblewick: " << frames << " frames, " << engine.time().realTime() << " s, "
         << engine.time().gameTime() << " s of game time, seed " << seed << "\n";
     // The message went out when a write failed.
-    const int status = engine.trace().failed() || recorder.failed() ? kTraceIncomplete : 0;
+    const int status =
+        engine.trace().failed() || recorder.failed() || screenshotFailed ? kOutputIncomplete : 0;
     // Everything that saves goes first, in this order: the scene and the engine's services
     // (events, notifications, trace), the recording, then the settings, which wait for any
     // write still queued behind another program's lock.

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -28,6 +27,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Time.h"
 #include "platform/Trace.h"
+#include "platform/WholeFile.h"
 #include "scenes/GameScene.h"
 
 namespace tw {
@@ -270,11 +270,9 @@ std::string levelsSvg(const std::vector<LevelSummary>& levels, const SimulateOpt
 }
 
 bool writeFile(const std::filesystem::path& file, const std::string& text, std::ostream& err) {
-    std::ofstream f(file, std::ios::out | std::ios::trunc | std::ios::binary);
-    f << text;
-    f.close();
-    if (!f) {
-        err << "tumblewick: simulate: cannot write " << file << "\n";
+    std::string why;
+    if (!writeWholeFile(file, text, why)) {
+        err << "tumblewick: simulate: cannot write " << file << ": " << why << "\n";
         return false;
     }
     return true;

@@ -1,7 +1,6 @@
 #include "platform/RasterCache.h"
 
 #include <SDL2/SDL_image.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstring>
@@ -9,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/WholeFile.h"
 
 namespace tw {
 
@@ -195,9 +196,7 @@ void RasterCache::store(std::string_view svg, int width, int height, SDL_Surface
     fs::create_directories(dir_, ec);
     trimIfFull(dir_);
     const fs::path file = fileFor(svg, width, height);
-    // Written aside and renamed into place, so no launch ever reads half a file; the name is
-    // the process's own so two games starting at once do not write into one file.
-    const fs::path part = file.string() + "." + std::to_string(getpid()) + ".part";
+    // Written whole, so no launch ever reads half a file.
     const std::size_t row = static_cast<std::size_t>(argb->w) * 4;
     Header header;
     header.magic = kMagic;
@@ -210,23 +209,12 @@ void RasterCache::store(std::string_view svg, int width, int height, SDL_Surface
         header.checksum =
             pixelSum(pixels + static_cast<std::ptrdiff_t>(y) * argb->pitch, row, header.checksum);
     }
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(&header), sizeof header);
-        for (int y = 0; y < argb->h; ++y) {
-            out.write(pixels + static_cast<std::ptrdiff_t>(y) * argb->pitch,
-                      static_cast<std::streamsize>(row));
-        }
-        if (!out.flush()) {
-            out.close();
-            fs::remove(part, ec);
-            return;
-        }
+    std::vector<std::string_view> pieces{{reinterpret_cast<const char*>(&header), sizeof header}};
+    for (int y = 0; y < argb->h; ++y) {
+        pieces.emplace_back(pixels + static_cast<std::ptrdiff_t>(y) * argb->pitch, row);
     }
-    fs::rename(part, file, ec);
-    if (ec) {
-        fs::remove(part, ec);
-    }
+    std::string why;
+    writeWholeFile(file, pieces, why);  // a cache that cannot be written is only slower
 }
 
 }  // namespace tw
