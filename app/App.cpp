@@ -8,9 +8,11 @@
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <ostream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Excerpt.h"
+#include "platform/Fnv1a.h"
 #include "platform/FolderCopy.h"
 #include "platform/Paths.h"
 #include "platform/RunRecorder.h"
@@ -157,6 +160,38 @@ bool takeRecordedStart(const RunReplay& replay, const std::filesystem::path& fil
     return true;
 }
 
+// What identifies a catalogue's content, as a recording keeps it; nothing when it cannot be
+// read.
+std::optional<std::uint64_t> catalogueHash(const std::filesystem::path& file) {
+    std::error_code ec;
+    std::ifstream in(file, std::ios::binary);
+    if (!in || std::filesystem::is_directory(file, ec)) {
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return fnv1a64(text.str());
+}
+
+// A replay plays the recorded run only with the missions it was played with: another
+// catalogue at the same path would play other missions, with no word of why. Returns false
+// after saying so on `diag`.
+bool sameCatalogue(const RunStart& start, const std::filesystem::path& recording,
+                   const std::filesystem::path& catalogue, std::ostream& diag) {
+    if (!start.catalogue) {
+        return true;  // a version 1 recording does not know it
+    }
+    const std::optional<std::uint64_t> now = catalogueHash(catalogue);
+    if (now == start.catalogue) {
+        return true;
+    }
+    diag << "tumblewick: " << recording.string() << ": the run was recorded with another mission "
+         << "catalogue than " << catalogue << (now ? " holds now" : ", which cannot be read")
+         << " (its content differs), so the "
+         << "replay would play other missions; replay it with the catalogue it was recorded with\n";
+    return false;
+}
+
 }  // namespace
 
 void registerGameScenes(Engine& engine, GameSceneOptions options) {
@@ -227,6 +262,9 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
     // The missions are needed headless too, unlike the art: they come from the same folder.
     sceneOptions.missions = run.missionsFile ? *run.missionsFile : assets.dir / "Missions.json";
     if (!checkCatalogue(run, sceneOptions.missions, diag)) {
+        return 2;
+    }
+    if (replay && !sameCatalogue(replay->start(), *cl.replayFile, sceneOptions.missions, diag)) {
         return 2;
     }
     // A replay starts from the recorded settings in a store of its own, leaving the player's
@@ -304,13 +342,19 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
                    .ads = adsText(run.ads ? *run.ads : AdSettings{}),
                    .missions = run.missionsFile ? run.missionsFile->string()
                                : cl.assetsDir   ? sceneOptions.missions.string()
-                                                : std::string()};
+                                                : std::string(),
+                   .catalogue = catalogueHash(sceneOptions.missions),
+                   .culture = engine.time().culture};
     // 2026-01-01 00:00 UTC: every headless run starts on the same day and hour.
     Time::WallClock::time_point clockStart = Time::WallClock::from_time_t(1767225600);
     start.firstNotificationId = engine.notifications().nextId();
     if (replay) {
         start = replay->start();
         engine.notifications().startIdsAt(start.firstNotificationId);
+        // The recorded run's dates, in the recorded run's way, whatever this machine's locale.
+        if (start.culture) {
+            engine.time().culture = *start.culture;
+        }
         clockStart =
             Time::WallClock::time_point(std::chrono::duration_cast<Time::WallClock::duration>(
                 std::chrono::nanoseconds(start.clockStartNanoseconds)));

@@ -15,6 +15,7 @@
 
 #include "missions/StoredKeys.h"
 #include "platform/SettingsStore.h"
+#include "tests/support/Shell.h"
 
 namespace tw {
 namespace {
@@ -164,6 +165,49 @@ TEST_F(RecordReplay, AReplayOnAPlayersFolderLeavesEveryFileOfItAsItWas) {
     std::ostringstream diag;
     EXPECT_EQ(SettingsStore(dir_ / "player" / "settings.db", diag).read(keys::kCurrentLevel), 42);
     EXPECT_TRUE(fs::is_empty(dir_ / "tmp")) << "the private copy is removed at the end";
+}
+
+// A recording keeps what identifies its catalogue's content: the same path holding other
+// missions stops the replay with status 2 instead of playing another game without a word. A
+// version 1 recording, which knows only the path, still plays.
+TEST_F(RecordReplay, AReplayWithAnEditedCatalogueSaysSoAndStops) {
+    const std::string env = "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy";
+    write("m.json", test::fileText(fs::path(TW_SOURCE_ASSETS_DIR) / "Missions.json"));
+    ASSERT_EQ(run(env,
+                  "--headless --data-dir d --missions m.json --level 1 --autoplay "
+                  "--frames 600 --record rec.txt --trace a.jsonl"),
+              0)
+        << err_;
+    const std::string recording = read("rec.txt");
+    ASSERT_NE(recording.find("\ncatalogue "), std::string::npos) << recording.substr(0, 400);
+
+    // Level 1 wants one berry more now.
+    std::string edited = read("m.json");
+    const std::string target = "\"mission_berries_to_collect\": 5";
+    ASSERT_NE(edited.find(target), std::string::npos);
+    edited.replace(edited.find(target), target.size(), "\"mission_berries_to_collect\": 6");
+    write("m.json", edited);
+    EXPECT_EQ(run(env, "--headless --replay rec.txt --trace b.jsonl"), 2);
+    EXPECT_NE(err_.find("rec.txt: the run was recorded with another mission catalogue than "
+                        "\"m.json\" holds now"),
+              std::string::npos)
+        << err_;
+    EXPECT_FALSE(fs::exists(dir_ / "b.jsonl")) << "nothing was played";
+
+    // Without the lines a version 2 recording adds, the replay plays, checking nothing.
+    std::string old;
+    std::istringstream lines(recording);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("catalogue ") && !line.starts_with("culture ")) {
+            old += (old.empty() ? "tumblewick-recording 1" : line) + "\n";
+        }
+    }
+    write("old.txt", old);
+    EXPECT_EQ(run(env, "--headless --replay old.txt --trace c.jsonl"), 0) << err_;
+    write("m.json", test::fileText(fs::path(TW_SOURCE_ASSETS_DIR) / "Missions.json"));
+    EXPECT_EQ(run(env, "--headless --replay rec.txt --trace d.jsonl"), 0) << err_;
+    EXPECT_TRUE(read("d.jsonl") == read("a.jsonl"));
+    EXPECT_TRUE(read("c.jsonl") != read("a.jsonl")) << "the old one played the edited level";
 }
 
 TEST_F(RecordReplay, ABadRecordingIsRefusedWithItsLine) {
