@@ -272,7 +272,9 @@ void RasterCache::store(std::string_view svg, int width, int height, SDL_Surface
         pieces.emplace_back(pixels + static_cast<std::ptrdiff_t>(y) * kept->pitch, row);
     }
     std::string why;
-    writeWholeFile(file, pieces, why);  // a cache that cannot be written is only slower
+    // A cache that cannot be written is only slower, and a file lost to a power cut fails its
+    // checksum: it is not worth waiting for the disk at start-up.
+    writeWholeFile(file, pieces, why, false);
 }
 
 }  // namespace tw

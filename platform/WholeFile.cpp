@@ -60,7 +60,7 @@ std::string reason(int error) {
 }  // namespace
 
 bool writeWholeFile(const fs::path& file, const std::vector<std::string_view>& pieces,
-                    std::string& error) {
+                    std::string& error, bool durable) {
     // The place the bytes end up: a link is followed, so that it is the file it points at
     // that is replaced, and the link stays.
     std::error_code ec;
@@ -92,7 +92,7 @@ bool writeWholeFile(const fs::path& file, const std::vector<std::string_view>& p
         error = reason(errno);
         return false;
     }
-    if (!writeAndClose(fd, pieces, true) || ::rename(part.c_str(), target.c_str()) != 0) {
+    if (!writeAndClose(fd, pieces, durable) || ::rename(part.c_str(), target.c_str()) != 0) {
         error = reason(errno);
         ::unlink(part.c_str());
         return false;

@@ -13,8 +13,10 @@ namespace tw {
 // file (a device such as /dev/full, a pipe) cannot be replaced that way and must not be:
 // it is written directly. Every write and the close are checked. On failure returns false
 // with the reason in `error` (as strerror gives it) and leaves no temporary file behind.
+// Without `durable` the data is not waited for on the disk before the rename: for a file that
+// checks itself on reading (a cached raster), where a lost one is only made again.
 bool writeWholeFile(const std::filesystem::path& file, const std::vector<std::string_view>& pieces,
-                    std::string& error);
+                    std::string& error, bool durable = true);
 bool writeWholeFile(const std::filesystem::path& file, std::string_view bytes, std::string& error);
 
 }  // namespace tw
