@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdlib>
+#include <ctime>
+#include <string_view>
 
 namespace tw {
 
@@ -41,6 +43,20 @@ private:
 
 constexpr std::size_t kLongestPattern = 64;
 
+// Whether a strftime pattern writes anything the locale words: names of days and months,
+// AM and PM, the locale's own formats and alternative eras or digits.
+bool needsNames(std::string_view pattern) {
+    for (std::size_t i = 0; i + 1 < pattern.size(); ++i) {
+        if (pattern[i] == '%') {
+            if (std::string_view("aAbBhpPcxXrEO").find(pattern[i + 1]) != std::string_view::npos) {
+                return true;
+            }
+            ++i;  // "%%" and every other conversion
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 Culture Culture::ofEnvironment() {
@@ -71,11 +87,17 @@ bool Culture::validPattern(std::string_view pattern) {
 std::string Culture::dateTime(const std::tm& local) const {
     const std::string format = datePattern + " %H:%M";
     std::array<char, 256> text{};
-    const TimeLocale locale(name);
-    const TimeLocale classic("C");
-    const locale_t use = locale.ok() ? locale.get() : classic.get();
-    const std::size_t n = ::strftime_l(text.data(), text.size(), format.c_str(), &local, use);
-    return std::string(text.data(), n);
+    // Days, months, years, hours and minutes are written the same in every locale: only a
+    // pattern with names (of a month, of a day) needs the culture's own.
+    if (needsNames(datePattern)) {
+        const TimeLocale locale(name);
+        if (locale.ok()) {
+            return std::string(text.data(), ::strftime_l(text.data(), text.size(), format.c_str(),
+                                                         &local, locale.get()));
+        }
+    }
+    return std::string(text.data(),
+                       std::strftime(text.data(), text.size(), format.c_str(), &local));
 }
 
 }  // namespace tw
