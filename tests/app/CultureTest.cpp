@@ -19,18 +19,28 @@ namespace fs = std::filesystem;
 
 class DateCulture : public testing::Test {
 protected:
+    // German, made once for the suite.
+    static void SetUpTestSuite() {
+        locales_ = fs::temp_directory_path() / ("tw-culture-locales-" + std::to_string(getpid()));
+        fs::remove_all(locales_);
+        fs::create_directories(locales_);
+        made_ = test::shellStatus("localedef -i de_DE -f UTF-8 " +
+                                  (locales_ / "de_DE.UTF-8").string() + " >/dev/null 2>&1") == 0;
+    }
+    static void TearDownTestSuite() {
+        std::error_code ec;
+        fs::remove_all(locales_, ec);
+    }
     void SetUp() override {
+        if (!made_) {
+            GTEST_SKIP() << "localedef could not make de_DE.UTF-8 (the locales package, which "
+                            "scripts/deps.sh installs, brings it)";
+        }
         dir_ = fs::temp_directory_path() /
                ("tw-culture-" + std::to_string(getpid()) + "-" +
                 testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
-        fs::create_directories(dir_ / "locales");
-        if (test::shellStatus("localedef -i de_DE -f UTF-8 " +
-                              (dir_ / "locales" / "de_DE.UTF-8").string() + " >/dev/null 2>&1") !=
-            0) {
-            GTEST_SKIP() << "localedef could not make de_DE.UTF-8 (the locales package, which "
-                            "scripts/deps.sh installs, brings it)";
-        }
+        fs::create_directories(dir_);
     }
     void TearDown() override {
         std::error_code ec;
@@ -38,9 +48,8 @@ protected:
     }
     // The game under C or German, with `args`; its stderr kept in err_.
     int run(bool german, const std::string& args) {
-        const std::string locale =
-            german ? "LOCPATH=" + (dir_ / "locales").string() + " LC_ALL=de_DE.UTF-8"
-                   : std::string("LC_ALL=C");
+        const std::string locale = german ? "LOCPATH=" + locales_.string() + " LC_ALL=de_DE.UTF-8"
+                                          : std::string("LC_ALL=C");
         const int status = test::shellStatus(
             "cd " + dir_.string() + " && env -u LANG -u LC_TIME SDL_VIDEODRIVER=dummy " +
             "SDL_AUDIODRIVER=dummy " + locale + " " + TW_TUMBLEWICK_BINARY + " " + args +
@@ -56,6 +65,8 @@ protected:
         return text;
     }
 
+    static inline fs::path locales_;
+    static inline bool made_ = false;
     fs::path dir_;
     std::string err_;
 };
