@@ -8,9 +8,11 @@
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <ostream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +24,8 @@
 #include "platform/Excerpt.h"
 #include "platform/FileReason.h"
 #include "platform/FileUrl.h"
+#include "platform/Fnv1a.h"
+#include "platform/FolderCopy.h"
 #include "platform/Paths.h"
 #include "platform/RunRecorder.h"
 #include "platform/RunReplay.h"
@@ -38,8 +42,9 @@ namespace tw {
 namespace {
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr float kLongestFrame = 0.25f;  // a stalled window must not fast-forward the game
-constexpr int kTraceIncomplete =
-    3;  // the run went on, but its trace or recording could not be written
+// The run went on, but a file it was asked for (its trace, recording or screenshot) could not
+// be written.
+constexpr int kOutputIncomplete = 3;
 
 // Where the art is, where it was looked for and how to name another folder (for the message
 // when it is not there).
@@ -189,6 +194,38 @@ bool takeRecordedStart(const RunReplay& replay, const std::filesystem::path& fil
     return true;
 }
 
+// What identifies a catalogue's content, as a recording keeps it; nothing when it cannot be
+// read.
+std::optional<std::uint64_t> catalogueHash(const std::filesystem::path& file) {
+    std::error_code ec;
+    std::ifstream in(file, std::ios::binary);
+    if (!in || std::filesystem::is_directory(file, ec)) {
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return fnv1a64(text.str());
+}
+
+// A replay plays the recorded run only with the missions it was played with: another
+// catalogue at the same path would play other missions, with no word of why. Returns false
+// after saying so on `diag`.
+bool sameCatalogue(const RunStart& start, const std::filesystem::path& recording,
+                   const std::filesystem::path& catalogue, std::ostream& diag) {
+    if (!start.catalogue) {
+        return true;  // a version 1 recording does not know it
+    }
+    const std::optional<std::uint64_t> now = catalogueHash(catalogue);
+    if (now == start.catalogue) {
+        return true;
+    }
+    diag << "tumblewick: " << recording.string() << ": the run was recorded with another mission "
+         << "catalogue than " << catalogue << (now ? " holds now" : ", which cannot be read")
+         << " (its content differs), so the "
+         << "replay would play other missions; replay it with the catalogue it was recorded with\n";
+    return false;
+}
+
 }  // namespace
 
 void registerGameScenes(Engine& engine, GameSceneOptions options, MenuSceneOptions menu) {
@@ -274,10 +311,22 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
     if (!checkCatalogue(run, sceneOptions.missions, diag)) {
         return 2;
     }
+    if (replay && !sameCatalogue(replay->start(), *cl.replayFile, sceneOptions.missions, diag)) {
+        return 2;
+    }
     // A replay starts from the recorded settings in a store of its own, leaving the player's
-    // alone, unless it is pointed at a data folder on purpose.
+    // alone. Pointed at a data folder on purpose it starts from that folder's settings, but
+    // plays on a private copy: a replay never changes a player's progress.
     const bool privateStore = replay && !cl.dataDir;
+    std::optional<FolderCopy> replayCopy;
+    if (replay && cl.dataDir) {
+        replayCopy = FolderCopy::make(*cl.dataDir, diag);
+        if (!replayCopy) {
+            return 2;
+        }
+    }
     std::filesystem::path dataDir = privateStore ? std::filesystem::path()
+                                    : replayCopy ? replayCopy->dir()
                                     : cl.dataDir ? *cl.dataDir
                                                  : defaultDataDir();
     if (dataDir.empty() && !privateStore) {
@@ -294,7 +343,8 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
     } else if (replay) {
         for (const auto& [key, value] : replay->start().settings) {
             if (store.read(key) != value) {
-                diag << "tumblewick: " << key << " is " << store.read(key) << " in " << store.file()
+                diag << "tumblewick: " << key << " is " << store.read(key) << " in "
+                     << *cl.dataDir / "settings.db"
                      << " but was " << value
                      << " in the recorded run; the replay may go another way\n";
             }
@@ -346,13 +396,19 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
                    .ads = adsText(run.ads ? *run.ads : AdSettings{}),
                    .missions = run.missionsFile ? run.missionsFile->string()
                                : cl.assetsDir   ? sceneOptions.missions.string()
-                                                : std::string()};
+                                                : std::string(),
+                   .catalogue = catalogueHash(sceneOptions.missions),
+                   .culture = engine.time().culture};
     // 2026-01-01 00:00 UTC: every headless run starts on the same day and hour.
     Time::WallClock::time_point clockStart = Time::WallClock::from_time_t(1767225600);
     start.firstNotificationId = engine.notifications().nextId();
     if (replay) {
         start = replay->start();
         engine.notifications().startIdsAt(start.firstNotificationId);
+        // The recorded run's dates, in the recorded run's way, whatever this machine's locale.
+        if (start.culture) {
+            engine.time().culture = *start.culture;
+        }
         clockStart =
             Time::WallClock::time_point(std::chrono::duration_cast<Time::WallClock::duration>(
                 std::chrono::nanoseconds(start.clockStartNanoseconds)));
@@ -424,6 +480,7 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
         // Headless, real time is simulated too: one 1/60 s step per frame.
         return cl.seconds && engine.time().realTime() + 1e-9 >= *cl.seconds;
     };
+    bool screenshotFailed = false;
     if (cl.headless) {
         if (!cl.frames && !cl.seconds && !replay) {
             diag << "tumblewick: running headless until stopped (--seconds or --frames stop it by "
@@ -460,12 +517,14 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
             const std::string why = whyUnwritable(*cl.screenshotFile);
             diag << "tumblewick: could not save the screenshot " << *cl.screenshotFile
                  << (why.empty() ? "" : " (" + why + ")") << "\n";
+            screenshotFailed = true;
         }
     }
     out << "tumblewick: " << frames << " frames, " << engine.time().realTime() << " s, "
         << engine.time().gameTime() << " s of game time, seed " << seed << "\n";
     // The message went out when a write failed.
-    const int status = engine.trace().failed() || recorder.failed() ? kTraceIncomplete : 0;
+    const int status =
+        engine.trace().failed() || recorder.failed() || screenshotFailed ? kOutputIncomplete : 0;
     // Everything that saves goes first, in this order: the scene and the engine's services
     // (events, notifications, trace), the recording, then the settings, which wait for any
     // write still queued behind another program's lock.
@@ -479,6 +538,7 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
         placement && !cl.windowSize && !cl.replayFile && !settingsFile.empty()) {
         WindowPlacementFile::save(settingsFile, *placement, diag);
     }
+    replayCopy.reset();
     if (committed) {
         committed(status);
     }

@@ -12,6 +12,7 @@
 #include "platform/DesktopNotifier.h"
 #include "platform/EventQueue.h"
 #include "platform/FileReason.h"
+#include "platform/JsonText.h"
 #include "platform/NotificationStore.h"
 #include "platform/Paths.h"
 #include "platform/Trace.h"
@@ -77,7 +78,7 @@ int runEventsCommand(const CommandLine& cl, std::ostream& out, std::ostream& dia
             line["name"] = e.name;
             line["parameters"] = nlohmann::ordered_json::parse(e.parameters, nullptr, false);
             line["local_time"] = e.localTime;
-            out << line.dump() << "\n";
+            out << jsonText(line) << "\n";
         } else {
             out << e.sequence << "\t" << e.localTime << "\t" << e.service << "\t" << e.name;
             if (e.parameters != "{}") {
@@ -173,13 +174,13 @@ int runNotifyDueCommand(const CommandLine& cl, const std::filesystem::path& asse
         store.markShown(s->id);
         out << "delivered " << s->id << " (" << n.channel << "): " << n.text << "\n";
         if (trace.enabled()) {
-            trace.line(nlohmann::json{{"event", "notification"},
-                                      {"what", "delivered"},
-                                      {"id", s->id},
-                                      {"text", n.text},
-                                      {"channel", n.channel},
-                                      {"fire_time", EventQueue::localTimeText(n.fireTime)}}
-                           .dump());
+            trace.line(
+                jsonText(nlohmann::json{{"event", "notification"},
+                                        {"what", "delivered"},
+                                        {"id", s->id},
+                                        {"text", n.text},
+                                        {"channel", n.channel},
+                                        {"fire_time", EventQueue::localTimeText(n.fireTime)}}));
         }
     }
     if (notifier->clickable() && cl.waitSeconds > 0) {

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -31,6 +30,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Time.h"
 #include "platform/Trace.h"
+#include "platform/WholeFile.h"
 #include "scenes/GameScene.h"
 
 namespace tw {
@@ -295,15 +295,9 @@ std::string levelsSvg(const std::vector<LevelSummary>& levels, const SimulateOpt
 }
 
 bool writeFile(const std::filesystem::path& file, const std::string& text, std::ostream& err) {
-    errno = 0;
-    std::ofstream f(file, std::ios::out | std::ios::trunc | std::ios::binary);
-    const int openError = f ? 0 : errno;
-    f << text;
-    f.close();
-    if (!f) {
-        const std::string why = whyUnwritable(file, openError);
-        err << "tumblewick: simulate: cannot write " << file << (why.empty() ? "" : ": " + why)
-            << "\n";
+    std::string why;
+    if (!writeWholeFile(file, text, why)) {
+        err << "tumblewick: simulate: cannot write " << file << ": " << why << "\n";
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include "missions/JsonDataController.h"
 #include "platform/Body2D.h"
 #include "platform/GameObject.h"
+#include "platform/JsonText.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/TextLabel.h"
@@ -166,11 +167,10 @@ void Alphabet_Spawner::Alphabet_Destroy() {
 void Alphabet_Spawner::traceLetter(const char* what, char letter) const {
     Trace& trace = scene().trace();
     if (trace.enabled()) {
-        trace.line(nlohmann::json{{"event", "letter"},
-                                  {"frame", scene().time().frameCount()},
-                                  {"what", what},
-                                  {"letter", std::string(1, letter)}}
-                       .dump());
+        trace.line(jsonText(nlohmann::json{{"event", "letter"},
+                                           {"frame", scene().time().frameCount()},
+                                           {"what", what},
+                                           {"letter", std::string(1, letter)}}));
     }
 }
 

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "missions/JsonPositions.h"
 #include "missions/Mission_Data_Manager.h"
@@ -96,6 +98,27 @@ const std::array<Owl, 2> kOwls = {{
 std::string shown(const nlohmann::json& value) {
     std::string text = value.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
     return text.size() > 40 ? text.substr(0, 40) + "..." : text;
+}
+
+// The letters of a word that are not A to Z, each once, in the order they come: "u", "n"
+// for "Sun". The reader takes UTF-8, so a letter is a whole character, not a byte of one.
+std::string lettersWithoutTile(const std::string& word) {
+    std::vector<std::string> seen;
+    std::string named;
+    for (std::size_t i = 0; i < word.size();) {
+        const auto lead = static_cast<unsigned char>(word[i]);
+        std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        length = std::min(length, word.size() - i);
+        const std::string letter = word.substr(i, length);
+        i += length;
+        if ((letter.size() == 1 && letter[0] >= 'A' && letter[0] <= 'Z') ||
+            std::find(seen.begin(), seen.end(), letter) != seen.end()) {
+            continue;
+        }
+        seen.push_back(letter);
+        named += (named.empty() ? "" : ", ") + shown(nlohmann::json(letter));
+    }
+    return named;
 }
 
 bool isWidth(std::int32_t n) {
@@ -299,8 +322,9 @@ private:
 
     void word() {
         const std::string& word = m_.mission_completion_word;
-        if (!std::all_of(word.begin(), word.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
-            fail("mission_completion_word", "must hold capitals A to Z only");
+        if (const std::string untiled = lettersWithoutTile(word); !untiled.empty()) {
+            fail("mission_completion_word",
+                 "must hold capitals A to Z only: the game has no letter tile for " + untiled);
         } else if (word.size() > kLongestWord) {
             fail("mission_completion_word", "must hold at most 8 letters");
         }

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/JsonText.h"
 #include "platform/LocalAdService.h"
 #include "platform/Scene.h"
 #include "platform/SdlWindow.h"
@@ -24,12 +25,11 @@ Engine::Engine(SettingsStore& store, AudioOut& audio, std::uint64_t seed, std::o
     scriptButtons_ = scriptButtons();
     time_.onChange([this](const Time& t) {
         if (trace_.enabled()) {
-            trace_.line(nlohmann::json{{"event", "time"},
-                                       {"frame", t.frameCount()},
-                                       {"time_scale", t.timeScale()},
-                                       {"physics_step", t.fixedDeltaTime()},
-                                       {"paused", t.paused()}}
-                            .dump());
+            trace_.line(jsonText(nlohmann::json{{"event", "time"},
+                                                {"frame", t.frameCount()},
+                                                {"time_scale", t.timeScale()},
+                                                {"physics_step", t.fixedDeltaTime()},
+                                                {"paused", t.paused()}}));
         }
     });
 }
@@ -62,9 +62,8 @@ void Engine::doLoad(const std::string& name) {
     scene_.reset();    // the old scene goes first: nothing of it survives but the services
     store_.refresh();  // another game on the same folder may have saved since
     if (trace_.enabled()) {
-        trace_.line(
-            nlohmann::json{{"event", "scene"}, {"frame", time_.frameCount()}, {"name", name}}
-                .dump());
+        trace_.line(jsonText(
+            nlohmann::json{{"event", "scene"}, {"frame", time_.frameCount()}, {"name", name}}));
     }
     Services services{time_,
                       input_,
@@ -147,12 +146,10 @@ InputScript::Buttons Engine::scriptButtons() {
     // A press that finds nothing to press is traced; a made one is traced by the UI.
     b.pressed = [this](const std::string& name, bool found) {
         if (!found && trace_.enabled()) {
-            trace_.line(nlohmann::json{
-                {"event", "button"},
-                {"frame", time_.frameCount()},
-                {"name", name},
-                {"missed",
-                 true}}.dump());
+            trace_.line(jsonText(nlohmann::json{{"event", "button"},
+                                                {"frame", time_.frameCount()},
+                                                {"name", name},
+                                                {"missed", true}}));
         }
     };
     return b;

@@ -3,11 +3,49 @@
 #include <SDL2/SDL_image.h>
 
 #include <ostream>
+#include <string>
 #include <utility>
 
 #include "platform/SdlCanvas.h"
+#include "platform/WholeFile.h"
 
 namespace tw {
+
+namespace {
+
+// A PNG encoded into memory, so that the file can then be written whole or not at all.
+bool encodePng(SDL_Surface* surface, std::string& png) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (rw == nullptr) {
+        return false;
+    }
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &png;
+    rw->size = [](SDL_RWops* ctx) -> Sint64 {
+        return Sint64(static_cast<std::string*>(ctx->hidden.unknown.data1)->size());
+    };
+    // Written front to back: only "where am I" can be answered.
+    rw->seek = [](SDL_RWops* ctx, Sint64 offset, int whence) -> Sint64 {
+        const auto end = Sint64(static_cast<std::string*>(ctx->hidden.unknown.data1)->size());
+        const bool here = (whence == RW_SEEK_CUR && offset == 0) ||
+                          (whence == RW_SEEK_END && offset == 0) ||
+                          (whence == RW_SEEK_SET && offset == end);
+        return here ? end : -1;
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* ctx, const void* bytes, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(ctx->hidden.unknown.data1)
+            ->append(static_cast<const char*>(bytes), size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* ctx) -> int {
+        SDL_FreeRW(ctx);
+        return 0;
+    };
+    return IMG_SavePNG_RW(surface, rw, 1) == 0;
+}
+
+}  // namespace
 
 FrameRecorder::FrameRecorder(std::ostream& diag) : diag_(diag) {}
 
@@ -81,8 +119,14 @@ bool FrameRecorder::screenshot(SdlCanvas& canvas, const std::filesystem::path& f
     if (!shot) {
         return false;
     }
-    if (IMG_SavePNG(shot.get(), file.string().c_str()) != 0) {
-        diag_ << "SdlWindow: cannot write screenshot " << file.string() << ": " << IMG_GetError()
+    std::string png;
+    if (!encodePng(shot.get(), png)) {
+        diag_ << "SdlWindow: cannot encode the screenshot: " << IMG_GetError() << '\n';
+        return false;
+    }
+    std::string error;
+    if (!writeWholeFile(file, png, error)) {
+        diag_ << "SdlWindow: cannot write the screenshot " << file.string() << ": " << error
               << '\n';
         return false;
     }

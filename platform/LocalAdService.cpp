@@ -10,6 +10,7 @@
 
 #include "platform/DrawTypes.h"
 #include "platform/Input.h"
+#include "platform/JsonText.h"
 #include "platform/Time.h"
 #include "platform/Trace.h"
 
@@ -30,7 +31,12 @@ bool parseShare(std::string_view text, double& out) {
 
 std::optional<AdSettings> AdSettings::parse(std::string_view text, std::string& error) {
     AdSettings settings;
-    bool more = !text.empty();
+    if (text.empty()) {
+        error = "no settings given: name=value pairs like fill=0.5,delay=2";
+        return std::nullopt;
+    }
+    std::vector<std::string_view> given;
+    bool more = true;
     while (more) {
         const std::size_t comma = text.find(',');
         const std::string_view piece = text.substr(0, comma);
@@ -43,10 +49,20 @@ std::optional<AdSettings> AdSettings::parse(std::string_view text, std::string& 
                        : name == "fail"     ? &settings.fail
                        : name == "playfail" ? &settings.playFail
                                             : nullptr;
+        if (piece.empty()) {
+            error = "an empty setting between commas";
+            return std::nullopt;
+        }
         if (slot == nullptr || eq == std::string_view::npos) {
             error = "expected fill=, delay=, fail= or playfail= with a number";
             return std::nullopt;
         }
+        // Given twice, one of the two values would be ignored without a word.
+        if (std::find(given.begin(), given.end(), name) != given.end()) {
+            error = std::string(name) + " given twice";
+            return std::nullopt;
+        }
+        given.push_back(name);
         double value = 0.0;
         const bool isDelay = slot == &settings.delay;
         if (!parseShare(piece.substr(eq + 1), value) || value < 0.0 || (!isDelay && value > 1.0) ||
@@ -97,7 +113,7 @@ struct LocalAdService::State {
         if (!detail.empty()) {
             line["detail"] = detail;
         }
-        trace.line(line.dump());
+        trace.line(jsonText(line));
     }
 
     void later(double delay, std::function<void()> apply,

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/EventQueue.h"
+#include "platform/JsonText.h"
 #include "platform/Time.h"
 #include "platform/Trace.h"
 
@@ -27,20 +28,18 @@ void LocalAnalytics::logEvent(std::string_view name, const std::vector<Parameter
     for (const Parameter& p : parameters) {
         std::visit([&](const auto& v) { queued[p.name] = v; }, p.value);
     }
-    queue_.append("primary", std::string(name), queued.dump(),
+    queue_.append("primary", std::string(name), jsonText(queued),
                   EventQueue::localTimeText(time_.now()));
     if (trace_.enabled()) {
         nlohmann::json params = nlohmann::json::object();
         for (const Parameter& p : parameters) {
             std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
         }
-        trace_.line(nlohmann::json{
-            {"event", "analytics"},
-            {"frame", time_.frameCount()},
-            {"service", "primary"},
-            {"name", name},
-            {"parameters",
-             params}}.dump());
+        trace_.line(jsonText(nlohmann::json{{"event", "analytics"},
+                                            {"frame", time_.frameCount()},
+                                            {"service", "primary"},
+                                            {"name", name},
+                                            {"parameters", params}}));
     }
     recent_.push_back({std::string(name), parameters});
     if (recent_.size() > kKeptEvents) {

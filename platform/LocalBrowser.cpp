@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/FileUrl.h"
+#include "platform/JsonText.h"
 #include "platform/Time.h"
 #include "platform/Trace.h"
 
@@ -25,9 +26,10 @@ bool LocalBrowser::opens(const std::string& url) {
 bool LocalBrowser::open(const std::string& url) {
     const bool opened = allow_ && opens(url) && SDL_OpenURL(url.c_str()) == 0;
     if (trace_.enabled()) {
-        trace_.line(nlohmann::json{
-            {"event", "browser"}, {"frame", time_.frameCount()}, {"url", url}, {"opened", opened}}
-                        .dump());
+        trace_.line(jsonText(nlohmann::json{{"event", "browser"},
+                                            {"frame", time_.frameCount()},
+                                            {"url", url},
+                                            {"opened", opened}}));
     }
     return opened;
 }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/EventQueue.h"
+#include "platform/JsonText.h"
 #include "platform/Time.h"
 #include "platform/Trace.h"
 
@@ -27,7 +28,7 @@ void LocalNotifications::traceLine(const char* what, std::int32_t id, const Noti
         line["fires_in_s"] =
             std::chrono::duration_cast<std::chrono::seconds>(n->fireTime - time_.now()).count();
     }
-    trace_.line(line.dump());
+    trace_.line(jsonText(line));
 }
 
 void LocalNotifications::open(const std::filesystem::path& file) {

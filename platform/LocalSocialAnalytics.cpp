@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/EventQueue.h"
+#include "platform/JsonText.h"
 #include "platform/Time.h"
 #include "platform/Trace.h"
 
@@ -44,12 +45,11 @@ void LocalSocialAnalytics::showGame(bool shown) {
 void LocalSocialAnalytics::record(std::string_view what) {
     queue_.append("social", std::string(what), "{}", EventQueue::localTimeText(time_.now()));
     if (trace_.enabled()) {
-        trace_.line(nlohmann::json{{"event", "analytics"},
-                                   {"frame", time_.frameCount()},
-                                   {"service", "social"},
-                                   {"name", what},
-                                   {"parameters", nlohmann::json::object()}}
-                        .dump());
+        trace_.line(jsonText(nlohmann::json{{"event", "analytics"},
+                                            {"frame", time_.frameCount()},
+                                            {"service", "social"},
+                                            {"name", what},
+                                            {"parameters", nlohmann::json::object()}}));
     }
     recent_.emplace_back(what);
     if (recent_.size() > kKeptEvents) {

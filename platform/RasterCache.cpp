@@ -1,14 +1,17 @@
 #include "platform/RasterCache.h"
 
 #include <SDL2/SDL_image.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "platform/WholeFile.h"
 
 namespace tw {
 
@@ -16,7 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array<char, 8> kMagic{'T', 'W', 'R', 'A', 'S', 'T', '0', '1'};
+// 02: the raster keeps its own pixel format (01 files, all ARGB8888, are made again).
+constexpr std::array<char, 8> kMagic{'T', 'W', 'R', 'A', 'S', 'T', '0', '2'};
 constexpr int kMaxSide = 16384;
 
 struct Header {
@@ -25,7 +29,36 @@ struct Header {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::uint64_t checksum = 0;  // of the pixels
+    std::uint32_t format = 0;    // an SDL pixel format of four bytes a pixel
+    std::uint32_t reserved = 0;
 };
+
+// The formats a raster is kept in as it is: four bytes a pixel, no palette. A raster must come
+// back in the format it was given, not merely with the same colours: SDL's software renderer
+// blends an ABGR8888 texture through other code than an ARGB8888 one, and the two pictures
+// differ by a few steps per channel at the edges of the art.
+bool keptAsItIs(std::uint32_t format) {
+    switch (format) {
+        case SDL_PIXELFORMAT_ARGB8888:
+        case SDL_PIXELFORMAT_ABGR8888:
+        case SDL_PIXELFORMAT_RGBA8888:
+        case SDL_PIXELFORMAT_BGRA8888:
+        case SDL_PIXELFORMAT_RGB888:
+        case SDL_PIXELFORMAT_BGR888:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The largest raster a box of this size is drawn from: the art fitted inside the box, or
+// covering it with at most four times its area (see SpriteCache::rasterise), plus a pixel of
+// rounding either way.
+bool fitsBox(std::uint64_t width, std::uint64_t height, int boxWidth, int boxHeight) {
+    const auto bw = static_cast<std::uint64_t>(std::max(boxWidth, 0)) + 1;
+    const auto bh = static_cast<std::uint64_t>(std::max(boxHeight, 0)) + 1;
+    return width * height <= 4 * bw * bh;
+}
 
 // FNV-1a, 64 bits: enough to tell a damaged file or other art apart, and quick to run over
 // a few megabytes at start-up.
@@ -83,20 +116,42 @@ void trimIfFull(const fs::path& dir) {
     }
 }
 
-// One file read back whole: its header names the key (`expected`, when given, must match)
-// and the size, its pixels match the checksum, and nothing follows them. Null otherwise.
-SurfacePtr readRaster(const fs::path& file, std::optional<std::uint64_t> expected,
-                      std::uint64_t* keyOut = nullptr) {
-    std::ifstream in(file, std::ios::binary);
+// What a file asks of a read: its header names the key (`expected`, when given, must match),
+// a kept format and a size that fits the box asked for (when one is), and the file is exactly
+// that header and those pixels long. All of it is checked before a pixel is allocated, so a
+// damaged header cannot ask for a gigabyte.
+std::optional<Header> readHeader(std::ifstream& in, const fs::path& file,
+                                 std::optional<std::uint64_t> expected,
+                                 std::optional<std::pair<int, int>> box) {
     Header header;
     if (!in || !in.read(reinterpret_cast<char*>(&header), sizeof header) ||
-        header.magic != kMagic || (expected && header.key != *expected) || header.width == 0 ||
-        header.height == 0 || header.width > kMaxSide || header.height > kMaxSide) {
+        header.magic != kMagic || (expected && header.key != *expected) ||
+        !keptAsItIs(header.format) || header.width == 0 || header.height == 0 ||
+        header.width > kMaxSide || header.height > kMaxSide ||
+        (box && !fitsBox(header.width, header.height, box->first, box->second))) {
+        return std::nullopt;
+    }
+    std::error_code ec;
+    const std::uint64_t size = fs::file_size(file, ec);
+    if (ec || size != sizeof header + std::uint64_t(header.width) * header.height * 4) {
+        return std::nullopt;
+    }
+    return header;
+}
+
+// One file read back whole: its header checked as above, its pixels match the checksum, and
+// nothing follows them. Null otherwise.
+SurfacePtr readRaster(const fs::path& file, std::optional<std::uint64_t> expected,
+                      std::optional<std::pair<int, int>> box, std::uint64_t* keyOut = nullptr) {
+    std::ifstream in(file, std::ios::binary);
+    const std::optional<Header> checked = readHeader(in, file, expected, box);
+    if (!checked) {
         return nullptr;
     }
+    const Header& header = *checked;
     const int w = static_cast<int>(header.width);
     const int h = static_cast<int>(header.height);
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, header.format));
     if (!surface) {
         return nullptr;
     }
@@ -152,9 +207,11 @@ SurfacePtr RasterCache::load(std::string_view svg, int width, int height) {
     if (const auto it = readAhead_.find(wanted); it != readAhead_.end()) {
         SurfacePtr ready = std::move(it->second);
         readAhead_.erase(it);
-        return ready;
+        if (fitsBox(std::uint64_t(ready->w), std::uint64_t(ready->h), width, height)) {
+            return ready;
+        }
     }
-    return readRaster(fileFor(svg, width, height), wanted);
+    return readRaster(fileFor(svg, width, height), wanted, std::pair{width, height});
 }
 
 RasterCache RasterCache::readingAhead(fs::path dir) {
@@ -168,7 +225,8 @@ RasterCache RasterCache::readingAhead(fs::path dir) {
                     continue;
                 }
                 std::uint64_t key = 0;
-                if (SurfacePtr raster = readRaster(it->path(), std::nullopt, &key)) {
+                // No size is asked yet: the file's own length bounds what is allocated.
+                if (SurfacePtr raster = readRaster(it->path(), std::nullopt, std::nullopt, &key)) {
                     read.emplace(key, std::move(raster));
                 }
             }
@@ -183,50 +241,40 @@ void RasterCache::store(std::string_view svg, int width, int height, SDL_Surface
         return;
     }
     SurfacePtr converted;
-    SDL_Surface* argb = &raster;
-    if (raster.format == nullptr || raster.format->format != SDL_PIXELFORMAT_ARGB8888) {
+    SDL_Surface* kept = &raster;
+    if (raster.format == nullptr || !keptAsItIs(raster.format->format)) {
         converted.reset(SDL_ConvertSurfaceFormat(&raster, SDL_PIXELFORMAT_ARGB8888, 0));
         if (!converted) {
             return;
         }
-        argb = converted.get();
+        kept = converted.get();
     }
     std::error_code ec;
     fs::create_directories(dir_, ec);
     trimIfFull(dir_);
     const fs::path file = fileFor(svg, width, height);
-    // Written aside and renamed into place, so no launch ever reads half a file; the name is
-    // the process's own so two games starting at once do not write into one file.
-    const fs::path part = file.string() + "." + std::to_string(getpid()) + ".part";
-    const std::size_t row = static_cast<std::size_t>(argb->w) * 4;
+    // Written whole, so no launch ever reads half a file.
+    const std::size_t row = static_cast<std::size_t>(kept->w) * 4;
     Header header;
     header.magic = kMagic;
     header.key = key(svg, width, height);
-    header.width = static_cast<std::uint32_t>(argb->w);
-    header.height = static_cast<std::uint32_t>(argb->h);
+    header.width = static_cast<std::uint32_t>(kept->w);
+    header.height = static_cast<std::uint32_t>(kept->h);
+    header.format = kept->format->format;
     header.checksum = kFnvOffset;
-    const auto* pixels = static_cast<const char*>(argb->pixels);
-    for (int y = 0; y < argb->h; ++y) {
+    const auto* pixels = static_cast<const char*>(kept->pixels);
+    for (int y = 0; y < kept->h; ++y) {
         header.checksum =
-            pixelSum(pixels + static_cast<std::ptrdiff_t>(y) * argb->pitch, row, header.checksum);
+            pixelSum(pixels + static_cast<std::ptrdiff_t>(y) * kept->pitch, row, header.checksum);
     }
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(&header), sizeof header);
-        for (int y = 0; y < argb->h; ++y) {
-            out.write(pixels + static_cast<std::ptrdiff_t>(y) * argb->pitch,
-                      static_cast<std::streamsize>(row));
-        }
-        if (!out.flush()) {
-            out.close();
-            fs::remove(part, ec);
-            return;
-        }
+    std::vector<std::string_view> pieces{{reinterpret_cast<const char*>(&header), sizeof header}};
+    for (int y = 0; y < kept->h; ++y) {
+        pieces.emplace_back(pixels + static_cast<std::ptrdiff_t>(y) * kept->pitch, row);
     }
-    fs::rename(part, file, ec);
-    if (ec) {
-        fs::remove(part, ec);
-    }
+    std::string why;
+    // A cache that cannot be written is only slower, and a file lost to a power cut fails its
+    // checksum: it is not worth waiting for the disk at start-up.
+    writeWholeFile(file, pieces, why, false);
 }
 
 }  // namespace tw

@@ -24,7 +24,9 @@ public:
     // window starts it before SDL sets up, so the rasters are in memory by the first frame.
     static RasterCache readingAhead(std::filesystem::path dir);
 
-    // The raster stored for this art at this size, in ARGB8888; null when none reads back.
+    // The raster stored for this art at this size, in the pixel format it was stored in (one
+    // of four bytes a pixel; others are kept as ARGB8888); null when none reads back. A file
+    // whose size could not be a raster for this box is refused before anything is allocated.
     // Waits for the reading ahead, if any, and hands out each raster read ahead once.
     SurfacePtr load(std::string_view svg, int width, int height);
     // Keeps `raster` for the next launch. Failing to write only costs that launch's time.

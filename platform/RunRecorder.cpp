@@ -20,6 +20,17 @@ std::string plain(float value) {
     return std::string(buffer.data(), result.ptr);
 }
 
+// Sixteen hex digits, as the catalogue's hash is written.
+std::string hex(std::uint64_t value) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out(16, '0');
+    for (int i = 15; i >= 0; --i) {
+        out[static_cast<std::size_t>(i)] = kDigits[value & 0xfu];
+        value >>= 4;
+    }
+    return out;
+}
+
 }  // namespace
 
 RecordedFrame RecordedFrame::of(float delta, const Input& input) {
@@ -42,6 +53,12 @@ std::string formatRunStart(const RunStart& start) {
         (start.level ? std::to_string(*start.level) : "none") + "\nads " + start.ads +
         "\nmissions " + (start.missions.empty() ? "shipped" : start.missions) + "\nnotifications " +
         std::to_string(start.firstNotificationId) + "\n";
+    if (start.catalogue) {
+        text += "catalogue " + hex(*start.catalogue) + "\n";
+    }
+    if (start.culture) {
+        text += "culture " + start.culture->name + " " + start.culture->datePattern + "\n";
+    }
     for (const auto& [key, value] : start.settings) {
         text += "setting " + key + " " + std::to_string(value) + "\n";
     }

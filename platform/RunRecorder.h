@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Culture.h"
 #include "platform/Input.h"
 
 namespace tw {
@@ -23,6 +24,10 @@ struct RunStart {
     std::optional<std::int32_t> level;  // the level the run was started straight into, as stored
     std::string ads;                    // the ad settings, "fill=1,delay=0.5,fail=0,playfail=0"
     std::string missions;               // the catalogue file named for the run; empty: shipped
+    // What identifies the catalogue's content, a 64-bit FNV-1a of its bytes as the run read
+    // them, and the culture its dates were written in. Unknown in version 1 recordings.
+    std::optional<std::uint64_t> catalogue;
+    std::optional<Culture> culture;
     std::vector<std::pair<std::string, std::int32_t>> settings;  // the stored values, as read
     // The identifier the run's first notification gets: the schedule on disk goes on from its
     // last one, which a replay without that file must follow.
@@ -49,12 +54,15 @@ struct RecordedFrame {
 //   level none|<stored level>
 //   ads <settings>
 //   missions shipped|<file>
+//   catalogue <16 hex digits>      (version 2)
+//   culture <locale name> <date pattern>   (version 2)
 //   setting <key> <value>          (one per stored value)
 //   frame <delta> [touch <finger> <phase> <x> <y>]... [back] [confirm] [focus-lost]
 //         [focus-gained] [quit]
 // Numbers are written so that reading them back gives the same bits.
 inline constexpr const char* kRecordingMagic = "tumblewick-recording";
-inline constexpr int kRecordingVersion = 1;
+inline constexpr int kRecordingVersion = 2;
+inline constexpr int kOldestRecordingVersion = 1;  // still read
 std::string formatRunStart(const RunStart& start);
 std::string formatFrame(const RecordedFrame& frame);
 

@@ -54,8 +54,11 @@ bool parseWholeWithSign(std::string_view text, std::int32_t& out) {
     return true;
 }
 
-constexpr const char* kHeaderKeys[] = {"seed", "clock",    "level",
-                                       "ads",  "missions", "notifications"};
+constexpr const char* kHeaderKeys[] = {"seed",     "clock",         "level",     "ads",
+                                       "missions", "notifications", "catalogue", "culture"};
+// Lines a recording may leave out: the notifications start at 1, and a version 1 recording
+// knows neither its catalogue's content nor its culture.
+constexpr const char* kOptionalKeys[] = {"notifications", "catalogue", "culture"};
 
 }  // namespace
 
@@ -91,9 +94,10 @@ std::optional<RunReplay> RunReplay::parse(const std::string& text, std::string& 
                 return fail("the version after " + std::string(kRecordingMagic) +
                             " must be a number");
             }
-            if (version != kRecordingVersion) {
+            if (version < kOldestRecordingVersion || version > kRecordingVersion) {
                 return fail("version " + std::to_string(version) +
-                            " recordings are not read by this game (it reads version " +
+                            " recordings are not read by this game (it reads versions " +
+                            std::to_string(kOldestRecordingVersion) + " to " +
                             std::to_string(kRecordingVersion) + ")");
             }
             versionSeen = true;
@@ -101,8 +105,11 @@ std::optional<RunReplay> RunReplay::parse(const std::string& text, std::string& 
         }
         if (key == "frame") {
             for (const char* needed : kHeaderKeys) {
-                // A recording without the notifications line starts their numbers at 1.
-                if (!given.contains(needed) && std::string_view(needed) != "notifications") {
+                if (!given.contains(needed) &&
+                    std::find_if(std::begin(kOptionalKeys), std::end(kOptionalKeys),
+                                 [needed](const char* k) {
+                                     return std::string_view(k) == needed;
+                                 }) == std::end(kOptionalKeys)) {
                     return fail(std::string("the first frame comes before the '") + needed +
                                 "' line");
                 }
@@ -189,7 +196,8 @@ std::optional<RunReplay> RunReplay::parse(const std::string& text, std::string& 
         if (std::find(std::begin(kHeaderKeys), std::end(kHeaderKeys), key) ==
             std::end(kHeaderKeys)) {
             return fail("unknown line " + quotedExcerpt(key) +
-                        " (seed, clock, level, ads, missions, notifications, setting or frame)");
+                        " (seed, clock, level, ads, missions, notifications, catalogue, culture, "
+                        "setting or frame)");
         }
         if (!given.insert(std::string(key)).second) {
             return fail(std::string(key) + " given twice");
@@ -204,6 +212,22 @@ std::optional<RunReplay> RunReplay::parse(const std::string& text, std::string& 
                 return fail("missions needs 'shipped' or a file name");
             }
             start.missions = name == "shipped" ? std::string() : std::string(name);
+            continue;
+        }
+        if (key == "culture") {
+            // A locale name, then the rest of the line is its date pattern, spaces and all.
+            if (words.size() < 3) {
+                return fail("expected 'culture <locale name> <date pattern>'");
+            }
+            const std::string_view rest = std::string_view(raw).substr(
+                std::size_t(words[1].data() - raw.data()) + words[1].size());
+            const std::string_view pattern =
+                rest.substr(std::min(rest.find_first_not_of(' '), rest.size()));
+            if (!Culture::validPattern(pattern)) {
+                return fail("culture: the date pattern " + quotedExcerpt(pattern) +
+                            " is not printable text of at most 64 bytes");
+            }
+            start.culture = Culture{std::string(words[1]), std::string(pattern)};
             continue;
         }
         const std::size_t expected = key == "clock" ? 3 : 2;
@@ -225,6 +249,14 @@ std::optional<RunReplay> RunReplay::parse(const std::string& text, std::string& 
                 return fail("clock: the start " + quotedExcerpt(words[2]) +
                             " is not a whole number of nanoseconds since 1970");
             }
+        } else if (key == "catalogue") {
+            std::uint64_t hash = 0;
+            const auto r = std::from_chars(v.data(), v.data() + v.size(), hash, 16);
+            if (v.size() != 16 || r.ec != std::errc() || r.ptr != v.data() + v.size() ||
+                v.find_first_not_of("0123456789abcdef") != std::string_view::npos) {
+                return fail("catalogue " + quotedExcerpt(v) + " is not 16 hex digits");
+            }
+            start.catalogue = hash;
         } else if (key == "notifications") {
             if (!parsePlainWhole(v, start.firstNotificationId) || start.firstNotificationId < 1) {
                 return fail("notifications " + quotedExcerpt(v) +

@@ -7,6 +7,7 @@
 #include "platform/Body2D.h"
 #include "platform/Camera.h"
 #include "platform/Input.h"
+#include "platform/JsonText.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
 #include "platform/Time.h"
@@ -174,11 +175,10 @@ void Scene::traceShown(const GameObject& object) {
     if (!loading_ || !services_.trace.enabled()) {
         return;
     }
-    services_.trace.line(nlohmann::json{{"event", "panel"},
-                                        {"frame", services_.time.frameCount()},
-                                        {"name", object.name()},
-                                        {"shown", object.activeSelf()}}
-                             .dump());
+    services_.trace.line(jsonText(nlohmann::json{{"event", "panel"},
+                                                 {"frame", services_.time.frameCount()},
+                                                 {"name", object.name()},
+                                                 {"shown", object.activeSelf()}}));
 }
 
 void Scene::onActiveChanged(GameObject& object) {
@@ -238,11 +238,10 @@ void Scene::frame(float realDelta) {
     // pressed a button or landed on a panel.
     for (const UiButton* pressed : ui_.route(services_.input)) {
         if (services_.trace.enabled()) {
-            services_.trace.line(nlohmann::json{{"event", "button"},
-                                                {"frame", time.frameCount()},
-                                                {"handler", pressed->handler},
-                                                {"name", pressed->gameObject().name()}}
-                                     .dump());
+            services_.trace.line(jsonText(nlohmann::json{{"event", "button"},
+                                                         {"frame", time.frameCount()},
+                                                         {"handler", pressed->handler},
+                                                         {"name", pressed->gameObject().name()}}));
         }
     }
     const float dt = time.deltaTime();

@@ -4,6 +4,8 @@
 #include <functional>
 #include <optional>
 
+#include "platform/Culture.h"
+
 namespace tw {
 
 // The clock of the running game. Game time is scaled (slow motion stretches it, a pause
@@ -44,6 +46,8 @@ public:
                                       std::chrono::duration<double>(realTime_));
     }
     void simulateWallClock(WallClock::time_point start) { simulatedStart_ = start; }
+    // How the local date is written: the device's culture, or a recorded run's on its replay.
+    Culture culture = Culture::ofEnvironment();
 
     int targetFrameRate = int(kTargetFrameRate);
     int qualityLevel = 1;  // one level of detail on desktop; kept for the phone port

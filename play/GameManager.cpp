@@ -14,6 +14,7 @@
 #include "pickups/Owl2.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
+#include "platform/JsonText.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextLabel.h"
@@ -241,16 +242,15 @@ void GameManager::traceMission(bool won) const {
     const TestBall* ball = TestBall::find(scene());
     const std::int32_t score = ball != nullptr ? ball->Score : 0;
     const std::int32_t magnetScore = ball != nullptr ? ball->Fish_By_Magnet_Score : 0;
-    trace.line(nlohmann::json{{"event", "mission"},
-                              {"frame", scene().time().frameCount()},
-                              {"what", won ? "won" : "failed"},
-                              {"kind", mission_name},
-                              {"level", scene().store().read(keys::kCurrentLevel)},
-                              {"score", score},
-                              {"magnet_score", magnetScore},
-                              {"letters", no_of_letters_collected},
-                              {"time_left", time_to_complete_mission}}
-                   .dump());
+    trace.line(jsonText(nlohmann::json{{"event", "mission"},
+                                       {"frame", scene().time().frameCount()},
+                                       {"what", won ? "won" : "failed"},
+                                       {"kind", mission_name},
+                                       {"level", scene().store().read(keys::kCurrentLevel)},
+                                       {"score", score},
+                                       {"magnet_score", magnetScore},
+                                       {"letters", no_of_letters_collected},
+                                       {"time_left", time_to_complete_mission}}));
 }
 
 }  // namespace tw

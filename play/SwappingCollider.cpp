@@ -10,6 +10,7 @@
 #include "pickups/PowerUpSchedule.h"
 #include "platform/Body2D.h"
 #include "platform/GameObject.h"
+#include "platform/JsonText.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
 #include "platform/Time.h"
@@ -58,14 +59,14 @@ void SwappingCollider::traceBounce() const {
     if (!trace.enabled()) {
         return;
     }
-    trace.line(nlohmann::json{{"event", "bounce"},
-                              {"frame", scene().time().frameCount()},
-                              {"bounce", brickbounce},
-                              {"lanes", {testballscript->leftLane, testballscript->RightLane}},
-                              {"active_bricks", countShown(testballscript->BrickList)},
-                              {"score", testballscript->Score},
-                              {"camera_size", gamemanager->cameraSize()}}
-                   .dump());
+    trace.line(
+        jsonText(nlohmann::json{{"event", "bounce"},
+                                {"frame", scene().time().frameCount()},
+                                {"bounce", brickbounce},
+                                {"lanes", {testballscript->leftLane, testballscript->RightLane}},
+                                {"active_bricks", countShown(testballscript->BrickList)},
+                                {"score", testballscript->Score},
+                                {"camera_size", gamemanager->cameraSize()}}));
 }
 
 }  // namespace tw

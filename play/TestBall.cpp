@@ -11,6 +11,7 @@
 #include "platform/Body2D.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/JsonText.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextLabel.h"
@@ -143,10 +144,8 @@ void TestBall::ChangeLane(std::int32_t direction) {
     m_TargetPosition = float(lane - kCentreLane);
     scene().tweens().moveX(gameObject(), m_TargetPosition, kLaneMoveSeconds);
     if (scene().trace().enabled()) {
-        scene().trace().line(nlohmann::json{
-            {"event", "lane"},
-            {"frame", scene().time().frameCount()},
-            {"lane", lane}}.dump());
+        scene().trace().line(jsonText(nlohmann::json{
+            {"event", "lane"}, {"frame", scene().time().frameCount()}, {"lane", lane}}));
     }
 }
 
@@ -221,7 +220,7 @@ void TestBall::traceEvent(const char* event, const char* detail) const {
     if (detail != nullptr) {
         line["what"] = detail;
     }
-    trace.line(line.dump());
+    trace.line(jsonText(line));
 }
 
 void TestBall::onContactEnter(Body2D& other) {

@@ -110,7 +110,8 @@ void buildMenuScene(Scene& scene, const MenuSceneOptions& options) {
     k.image(title, "menu_title_plate", {{70, 112}, {400, 120}}, kControls);
     k.label(title, "Tumblewick", {270, 166}, 60, kControls).color = {255, 236, 150, 255};
 
-    // The level label, which also plays that level as a mission.
+    // The level label, which also plays that level as a mission (endless mode once every
+    // mission is won: the menu binds it to the play button's handler then).
     UiButton& levelPlate = k.button(
         "Into_Tap_To_Play_Button", &canvas, {{110, 240}, {320, 72}}, "Into_Tap_To_Play_Button",
         [&menu] { menu.Into_Tap_To_Play_Button(); }, kControls);
@@ -205,6 +206,7 @@ void buildMenuScene(Scene& scene, const MenuSceneOptions& options) {
     menu.go_to_level_display_text = &entryNumber;
     menu.Settings_pannel = &settings;
     menu.Level_no = &level;
+    menu.level_button = &levelPlate;
     menu.Input_Saver = &saver;
     menu.pause_panel = &quit;
     menu.tap_to_play_button = &play;

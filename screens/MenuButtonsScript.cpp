@@ -54,9 +54,15 @@ void MenuButtonsScript::onStart() {
     showLevelEntry();
     // Shown level = stored + 1, computed wide: the stored value is not trusted.
     const std::int64_t shown = std::int64_t(scene().store().read(keys::kCurrentLevel)) + 1;
+    const bool allWon = shown == kAllMissionsDone + 1;
     if (Level_no != nullptr) {
-        Level_no->text =
-            shown == kAllMissionsDone + 1 ? "Endless" : "Level : " + std::to_string(shown);
+        Level_no->text = allWon ? "Endless" : "Level : " + std::to_string(shown);
+    }
+    // Once every mission is won the label says "Endless", and a tap on it must play endless
+    // mode: as a mission it would open level 101, which has no goal and keeps no best.
+    if (allWon && level_button != nullptr) {
+        level_button->handler = "Tap_To_Play_Button";
+        level_button->onPress = [this] { Tap_To_Play_Button(); };
     }
     startTask(Input_Saver_Function());
 }

@@ -39,6 +39,7 @@ public:
     TextLabel* go_to_level_display_text = nullptr;
     GameObject* Settings_pannel = nullptr;
     TextLabel* Level_no = nullptr;
+    UiButton* level_button = nullptr;  // the level label's own button
     GameObject* Input_Saver = nullptr;
     GameObject* pause_panel = nullptr;
     UiButton* tap_to_play_button = nullptr;

@@ -1,8 +1,6 @@
 #include "screens/MenuScript.h"
 
 #include <ctime>
-#include <locale>
-#include <sstream>
 #include <vector>
 
 #include "missions/StoredKeys.h"
@@ -17,28 +15,11 @@
 
 namespace tw {
 
-namespace {
-
-// The user's own locale, or the classic one when the environment names none we have.
-std::locale userLocale() {
-    try {
-        return std::locale("");
-    } catch (const std::runtime_error&) {
-        return std::locale::classic();
-    }
-}
-
-}  // namespace
-
-std::string MenuScript::localDateTime(Clock::time_point when) {
+std::string MenuScript::localDateTime(Clock::time_point when, const Culture& culture) {
     const std::time_t t = Clock::to_time_t(when);
     std::tm local{};
     localtime_r(&t, &local);
-    std::ostringstream out;
-    out.imbue(userLocale());
-    // The locale's short date and its time of day to the minute.
-    out << std::put_time(&local, "%x %H:%M");
-    return out.str();
+    return culture.dateTime(local);
 }
 
 void MenuScript::onLoad() {
@@ -56,13 +37,14 @@ void MenuScript::onStart() {
     if (const auto opened = scene().notifications().openedWith()) {
         analytics.logEvent("Notification_Clicked", "Notification Text", opened->text);
     }
-    analytics.logEvent("main_screen_load",
-                       std::vector<AnalyticsService::Parameter>{
-                           {"date", localDateTime(clock ? clock() : scene().time().now())},
-                           {"level", std::int64_t(mission_id)},
-                           {"category", std::string("game")},
-                           {"action", std::string("main_screen_loaded")},
-                       });
+    analytics.logEvent(
+        "main_screen_load",
+        std::vector<AnalyticsService::Parameter>{
+            {"date", localDateTime(clock ? clock() : scene().time().now(), scene().time().culture)},
+            {"level", std::int64_t(mission_id)},
+            {"category", std::string("game")},
+            {"action", std::string("main_screen_loaded")},
+        });
 
     if (HighScore != nullptr) {
         HighScore->text = std::to_string(scene().store().read(keys::kHighScore));

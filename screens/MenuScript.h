@@ -11,6 +11,7 @@ namespace tw {
 
 class Body2D;
 class TextLabel;
+struct Culture;
 
 // The menu's own set-up, on its bouncing bird: the game runs at full speed again, the menu's
 // two analytics events go out, the best score is shown, and the bird bounces on its brick
@@ -25,8 +26,8 @@ public:
     void onStart() override;
     void onContactEnter(Body2D& other) override;
 
-    // The "date" of the menu's load event: local date and time in the user's own format.
-    static std::string localDateTime(Clock::time_point when);
+    // The "date" of the menu's load event: local date and time in the culture's own format.
+    static std::string localDateTime(Clock::time_point when, const Culture& culture);
 
     // Inspector values, wired by the scene builder.
     Body2D* MenuBall = nullptr;  // taken at the start hook

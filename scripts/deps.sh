@@ -13,6 +13,7 @@ TW_PACKAGES=(
   xvfb xauth  # a virtual display for the windowed test run
   libnotify-dev  # desktop notifications (notify-due)
   dunst dbus-x11  # a small notification daemon and dbus-launch, for trying notify-due
+  locales  # localedef and de_DE's data: the test that a replay writes its recorded culture's dates
   python3  # the catalogue generator and the kill, soak, random-input and balance scripts
   file dpkg-dev desktop-file-utils strace dbus-daemon  # the .deb: CPack's library scan, menu entry
                                                         # check, file-access proof, a session bus

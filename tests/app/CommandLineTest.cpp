@@ -99,6 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The value goes after a space, as every option of ours takes it.
         BadArgs{{"--level=5"}, "write the value after a space: '--level 5'"},
         BadArgs{{"--seed=" + std::string(100, '9')}, "unknown option '--seed=999"},
+        BadArgs{{"--ads", "fill=0.5,fill=1"}, "fill given twice"},
+        BadArgs{{"--ads", ""}, "no settings given"},
         BadArgs{{"--headless", "--screenshot", "a.png"}, "needs a window"},
         // Numbers in plain decimal only, and none that could never be reached.
         BadArgs{{"--seconds", "inf"}, "--seconds takes a number of seconds"},

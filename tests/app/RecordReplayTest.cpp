@@ -7,9 +7,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
+
+#include "missions/StoredKeys.h"
+#include "platform/SettingsStore.h"
+#include "tests/support/Shell.h"
 
 namespace tw {
 namespace {
@@ -131,6 +137,90 @@ TEST_F(RecordReplay, AReplayStartsFromTheRecordedSettingsAndLeavesThePlayersAlon
     EXPECT_NE(err_.find("Current_Level is 0 in"), std::string::npos) << err_;
     EXPECT_NE(err_.find("but was 39 in the recorded run"), std::string::npos) << err_;
     EXPECT_NE(read("c.jsonl"), recorded) << "the stored level decides which mission is played";
+}
+
+// Every file of a folder and a hash of its bytes (a failure names the files that changed).
+std::map<std::string, std::size_t> folderContents(const fs::path& dir) {
+    std::map<std::string, std::size_t> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        if (entry.is_regular_file()) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::stringstream s;
+            s << in.rdbuf();
+            files[fs::relative(entry.path(), dir).string()] = std::hash<std::string>{}(s.str());
+        }
+    }
+    return files;
+}
+
+// Pointed at a player's folder, a replay starts from its settings and plays on a private
+// copy: the player who reached level 43 is still there after a replay that wins level 1.
+TEST_F(RecordReplay, AReplayOnAPlayersFolderLeavesEveryFileOfItAsItWas) {
+    fs::create_directories(dir_ / "tmp");
+    const std::string env =
+        "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TMPDIR=" + (dir_ / "tmp").string();
+    ASSERT_EQ(run(env,
+                  "--headless --data-dir recorded --level 1 --autoplay --seconds 60 "
+                  "--record rec.txt --trace a.jsonl"),
+              0)
+        << err_;
+    const std::string recorded = read("a.jsonl");
+    ASSERT_NE(recorded.find("\"what\":\"won\""), std::string::npos) << recorded;
+
+    ASSERT_EQ(run(env, "--headless --data-dir player --level 43 --seconds 5"), 0) << err_;
+    const auto before = folderContents(dir_ / "player");
+    ASSERT_TRUE(before.contains("settings.db"));
+    ASSERT_EQ(run(env, "--headless --replay rec.txt --data-dir player --trace b.jsonl"), 0) << err_;
+    EXPECT_NE(read("b.jsonl").find("\"what\":\"won\""), std::string::npos)
+        << "the replay wins level 1 as the recorded run did";
+    EXPECT_NE(err_.find("Current_Level is 42 in"), std::string::npos) << err_;
+    EXPECT_EQ(folderContents(dir_ / "player"), before);
+    std::ostringstream diag;
+    EXPECT_EQ(SettingsStore(dir_ / "player" / "settings.db", diag).read(keys::kCurrentLevel), 42);
+    EXPECT_TRUE(fs::is_empty(dir_ / "tmp")) << "the private copy is removed at the end";
+}
+
+// A recording keeps what identifies its catalogue's content: the same path holding other
+// missions stops the replay with status 2 instead of playing another game without a word. A
+// version 1 recording, which knows only the path, still plays.
+TEST_F(RecordReplay, AReplayWithAnEditedCatalogueSaysSoAndStops) {
+    const std::string env = "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy";
+    write("m.json", test::fileText(fs::path(TW_SOURCE_ASSETS_DIR) / "Missions.json"));
+    ASSERT_EQ(run(env,
+                  "--headless --data-dir d --missions m.json --level 1 --autoplay "
+                  "--frames 600 --record rec.txt --trace a.jsonl"),
+              0)
+        << err_;
+    const std::string recording = read("rec.txt");
+    ASSERT_NE(recording.find("\ncatalogue "), std::string::npos) << recording.substr(0, 400);
+
+    // Level 1 wants one berry more now.
+    std::string edited = read("m.json");
+    const std::string target = "\"mission_berries_to_collect\": 5";
+    ASSERT_NE(edited.find(target), std::string::npos);
+    edited.replace(edited.find(target), target.size(), "\"mission_berries_to_collect\": 6");
+    write("m.json", edited);
+    EXPECT_EQ(run(env, "--headless --replay rec.txt --trace b.jsonl"), 2);
+    EXPECT_NE(err_.find("rec.txt: the run was recorded with another mission catalogue than "
+                        "\"m.json\" holds now"),
+              std::string::npos)
+        << err_;
+    EXPECT_FALSE(fs::exists(dir_ / "b.jsonl")) << "nothing was played";
+
+    // Without the lines a version 2 recording adds, the replay plays, checking nothing.
+    std::string old;
+    std::istringstream lines(recording);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("catalogue ") && !line.starts_with("culture ")) {
+            old += (old.empty() ? "tumblewick-recording 1" : line) + "\n";
+        }
+    }
+    write("old.txt", old);
+    EXPECT_EQ(run(env, "--headless --replay old.txt --trace c.jsonl"), 0) << err_;
+    write("m.json", test::fileText(fs::path(TW_SOURCE_ASSETS_DIR) / "Missions.json"));
+    EXPECT_EQ(run(env, "--headless --replay rec.txt --trace d.jsonl"), 0) << err_;
+    EXPECT_TRUE(read("d.jsonl") == read("a.jsonl"));
+    EXPECT_TRUE(read("c.jsonl") != read("a.jsonl")) << "the old one played the edited level";
 }
 
 TEST_F(RecordReplay, ABadRecordingIsRefusedWithItsLine) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/support/Shell.h"
@@ -80,6 +81,38 @@ TEST_F(RunFailures, ATraceThatCannotBeWrittenEndsTheRunWithStatusThree) {
     EXPECT_EQ(run("", "--headless --seed 3 --autoplay --seconds 20 --trace " + trace.string()), 0)
         << err_;
     EXPECT_GT(fs::file_size(trace), 0u);
+}
+
+// A screenshot is written whole or not at all, and a failure is the run's status 3 like a
+// trace that could not be written. The window is SDL's invisible one.
+TEST_F(RunFailures, AScreenshotThatCannotBeWrittenEndsTheRunWithStatusThree) {
+    const std::string window = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy";
+    EXPECT_EQ(run(window, "--frames 20 --screenshot /dev/full"), 3) << err_;
+    EXPECT_EQ(count("could not save the screenshot"), 1) << err_;
+    EXPECT_NE(err_.find("No space left on device"), std::string::npos) << err_;
+
+    const fs::path shot = dir_ / "shot.png";
+    EXPECT_EQ(run(window, "--frames 20 --screenshot " + shot.string()), 0) << err_;
+    EXPECT_EQ(test::fileText(shot).substr(1, 3), "PNG");
+
+    // A disk too small for the picture: the earlier one stays as it was.
+    const fs::path disk = dir_ / "disk";
+    fs::create_directories(disk);
+    if (test::shellStatus("mount -t tmpfs -o size=32k tmpfs " + disk.string() + " 2>/dev/null") !=
+        0) {
+        GTEST_SKIP() << "cannot mount a tmpfs here: the rest needs root or CAP_SYS_ADMIN";
+    }
+    std::ofstream(disk / "shot.png") << "the earlier picture";
+    const int status = run(window, "--frames 20 --screenshot " + (disk / "shot.png").string());
+    const std::string kept = test::fileText(disk / "shot.png");
+    int files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(disk)) {
+        ++files;
+    }
+    test::shellStatus("umount " + disk.string());
+    EXPECT_EQ(status, 3) << err_;
+    EXPECT_TRUE(kept == "the earlier picture") << "now " << kept.size() << " bytes";
+    EXPECT_EQ(files, 1) << "no temporary file is left beside it";
 }
 
 }  // namespace

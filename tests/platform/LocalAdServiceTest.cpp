@@ -90,9 +90,9 @@ TEST(LocalAds, SettingsReadFromTheCommandLineText) {
     EXPECT_EQ(s->fill, 0.5);
     EXPECT_EQ(s->delay, 2.0);
     EXPECT_EQ(s->playFail, 1.0);
-    EXPECT_TRUE(AdSettings::parse("", error));
     for (const char* bad : {"fill=2", "fill=-0", "delay=inf", "fill", "speed=1", "fill=0x1",
-                            "fill=1,", "delay=61", "fail=nan"}) {
+                            "fill=1,", "delay=61", "fail=nan", "", ",", "fill=1,,delay=2",
+                            ",fill=1", "fill=0.5,fill=1", "delay=1,fill=0,delay=1"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(AdSettings::parse(bad, error));
         EXPECT_FALSE(error.empty());

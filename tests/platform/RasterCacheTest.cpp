@@ -3,14 +3,18 @@
 #include "platform/RasterCache.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -180,6 +184,117 @@ TEST_F(RasterCacheTest, AFullFolderIsEmptiedBeforeTheNextRasterIsKept) {
     EXPECT_EQ(count(), 1);
     EXPECT_NE(cache.load(kArt, 999, 4), nullptr);
     EXPECT_EQ(cache.load(kArt, 1, 4), nullptr);
+}
+
+// The largest block SDL is asked for while it is watched: the pixels of a surface come from
+// SDL_malloc, so a refusal that comes too late shows here as a gigabyte asked for.
+class SdlAllocations {
+public:
+    SdlAllocations() {
+        SDL_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
+        largest_ = 0;
+        SDL_SetMemoryFunctions(
+            [](size_t n) { return note(n), malloc_(n); },
+            [](size_t n, size_t size) { return note(n * size), calloc_(n, size); },
+            [](void* p, size_t n) { return note(n), realloc_(p, n); }, free_);
+    }
+    ~SdlAllocations() { SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
+    SdlAllocations(const SdlAllocations&) = delete;
+    SdlAllocations& operator=(const SdlAllocations&) = delete;
+    static std::size_t largest() { return largest_; }
+
+private:
+    static void note(std::size_t n) {
+        std::size_t seen = largest_;
+        while (n > seen && !largest_.compare_exchange_weak(seen, n)) {
+        }
+    }
+    static inline SDL_malloc_func malloc_ = nullptr;
+    static inline SDL_calloc_func calloc_ = nullptr;
+    static inline SDL_realloc_func realloc_ = nullptr;
+    static inline SDL_free_func free_ = nullptr;
+    static inline std::atomic<std::size_t> largest_{0};
+};
+
+// A header whose size was damaged to 16384 x 16384 (a gigabyte of pixels) in a file of a few
+// bytes, and a whole raster far larger than the box it is asked for: both are refused from
+// the header and the file's length, by a plain read and by the reading ahead.
+TEST_F(RasterCacheTest, ASizeThatCannotBeTheBoxsIsRefusedBeforeThePixelsAreAllocated) {
+    {
+        const RasterCache writer(dir_);
+        writer.store(kArt, 64, 64, *pattern(64, 64));
+        writer.store(kOtherArt, 8, 8, *pattern(256, 256));
+        std::fstream f(writer.fileFor(kArt, 64, 64),
+                       std::ios::in | std::ios::out | std::ios::binary);
+        const std::uint32_t side = 16384;
+        f.seekp(16);  // after the magic and the key: the width, then the height
+        f.write(reinterpret_cast<const char*>(&side), sizeof side);
+        f.write(reinterpret_cast<const char*>(&side), sizeof side);
+    }
+    const SdlAllocations watch;
+    RasterCache cache(dir_);
+    EXPECT_EQ(cache.load(kArt, 64, 64), nullptr);
+    EXPECT_EQ(cache.load(kOtherArt, 8, 8), nullptr);
+    EXPECT_LT(SdlAllocations::largest(), std::size_t{64 * 64 * 4})
+        << "a size was allocated before it was refused";
+    // Reading ahead, no box is known yet: the whole 256 x 256 raster is read, the gigabyte
+    // is not; the raster is then refused for its box.
+    RasterCache ahead = RasterCache::readingAhead(dir_);
+    EXPECT_EQ(ahead.load(kArt, 64, 64), nullptr);
+    EXPECT_EQ(ahead.load(kOtherArt, 8, 8), nullptr);
+    EXPECT_LT(SdlAllocations::largest(), std::size_t{1} << 20)
+        << "the damaged size was allocated before it was refused";
+}
+
+// The raster the loader drew, stored and read back, is the same surface: the same pixel
+// format and bytes, so it draws the same picture (the software renderer blends each 32-bit
+// format through code of its own).
+TEST_F(RasterCacheTest, ACachedRasterIsTheFreshOneByteForByteAndDrawsTheSame) {
+    std::ifstream in(fs::path(TW_SOURCE_ASSETS_DIR) / "sprites" / "berry.svg", std::ios::binary);
+    const std::string svg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const RwPtr rw(SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size())));
+    const SurfacePtr fresh(IMG_LoadSizedSVG_RW(rw.get(), 61, 61));
+    ASSERT_NE(fresh, nullptr) << IMG_GetError();
+    RasterCache cache(dir_);
+    cache.store(svg, 61, 61, *fresh);
+    const SurfacePtr kept = cache.load(svg, 61, 61);
+    ASSERT_NE(kept, nullptr);
+    ASSERT_EQ(SDL_GetPixelFormatName(kept->format->format),
+              std::string(SDL_GetPixelFormatName(fresh->format->format)));
+    ASSERT_EQ(kept->w, fresh->w);
+    ASSERT_EQ(kept->h, fresh->h);
+    for (int y = 0; y < fresh->h; ++y) {
+        ASSERT_EQ(std::memcmp(static_cast<const char*>(kept->pixels) + y * kept->pitch,
+                              static_cast<const char*>(fresh->pixels) + y * fresh->pitch,
+                              static_cast<std::size_t>(fresh->w) * 4),
+                  0)
+            << "row " << y;
+    }
+    // Drawn scaled over a sky by the software renderer, as a window without a GPU draws.
+    const auto drawn = [](SDL_Surface& raster) {
+        const SurfacePtr target(
+            SDL_CreateRGBSurfaceWithFormat(0, 96, 96, 32, SDL_PIXELFORMAT_RGB888));
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target.get());
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, &raster);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        SDL_SetRenderDrawColor(renderer, 90, 160, 220, 255);
+        SDL_RenderClear(renderer);
+        const SDL_Rect box{5, 7, 83, 80};
+        SDL_RenderCopy(renderer, texture, nullptr, &box);
+        SDL_RenderPresent(renderer);
+        SDL_DestroyTexture(texture);
+        SDL_DestroyRenderer(renderer);
+        return rgbaOf(*target);
+    };
+    const auto a = drawn(*fresh);
+    const auto b = drawn(*kept);
+    ASSERT_EQ(a.size(), b.size());
+    int differ = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        differ += a[i] != b[i] ? 1 : 0;
+    }
+    EXPECT_EQ(differ, 0) << "of " << a.size() << " pixels";
 }
 
 }  // namespace

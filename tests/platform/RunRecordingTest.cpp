@@ -25,6 +25,8 @@ RunStart sampleStart() {
                     .level = 42,
                     .ads = "fill=0.3,delay=0.1,fail=0,playfail=1",
                     .missions = "/tmp/my missions.json",
+                    .catalogue = 0x00f1e2d3c4b5a697u,
+                    .culture = Culture{"de_DE.UTF-8", "%d.%m.%Y (%a)"},
                     .settings = {{"Volume", 1}, {"HighScore", -7}, {"Current_Level", 2147483647}},
                     .firstNotificationId = 17};
 }
@@ -63,6 +65,8 @@ TEST(RunRecording, ReadsBackWhatWasWrittenToTheBit) {
     EXPECT_EQ(start.level, expected.level);
     EXPECT_EQ(start.ads, expected.ads);
     EXPECT_EQ(start.missions, expected.missions);
+    EXPECT_EQ(start.catalogue, expected.catalogue);
+    EXPECT_EQ(start.culture, expected.culture);
     EXPECT_EQ(start.settings, expected.settings);
     EXPECT_EQ(start.firstNotificationId, expected.firstNotificationId);
 
@@ -118,6 +122,21 @@ TEST(RunRecording, AReplayedFrameIsTheInputThatWasRecorded) {
     EXPECT_FALSE(again.quitRequested());
 }
 
+// A recording made before the catalogue's hash and the culture were kept still plays: it
+// knows neither, and the replay checks no catalogue and writes this machine's dates.
+TEST(RunRecording, AVersionOneRecordingStillReads) {
+    std::string error;
+    const auto old = RunReplay::parse(
+        "tumblewick-recording 1\nseed 5\nclock simulated 0\nlevel none\nads fill=1\n"
+        "missions shipped\nsetting Volume 0\nframe 0.1\n",
+        error);
+    ASSERT_TRUE(old) << error;
+    EXPECT_EQ(old->start().catalogue, std::nullopt);
+    EXPECT_EQ(old->start().culture, std::nullopt);
+    EXPECT_EQ(old->frames().size(), 1u);
+    EXPECT_TRUE(formatRunStart(sampleStart()).starts_with("tumblewick-recording 2\n"));
+}
+
 struct BadRecording {
     std::string body;  // after a good header, or the whole file when it starts with '!'
     std::string message;
@@ -145,8 +164,15 @@ INSTANTIATE_TEST_SUITE_P(
     Table, RunRecordingErrors,
     testing::Values(
         BadRecording{"!", "the recording is empty"},
-        BadRecording{"!seed 5\n", "line 1: expected 'tumblewick-recording 1' first"},
-        BadRecording{"!tumblewick-recording 2\n", "line 1: version 2 recordings are not read"},
+        BadRecording{"!seed 5\n", "line 1: expected 'tumblewick-recording 2' first"},
+        BadRecording{"!tumblewick-recording 3\n", "line 1: version 3 recordings are not read"},
+        BadRecording{"!tumblewick-recording 0\n", "it reads versions 1 to 2"},
+        BadRecording{"catalogue 12ab\nframe 0.1\n", "catalogue '12ab' is not 16 hex digits"},
+        BadRecording{"catalogue 00F1E2D3C4B5A697\nframe 0.1\n", "is not 16 hex digits"},
+        BadRecording{"catalogue 00f1e2d3c4b5a697 x\nframe 0.1\n", "expected 'catalogue <value>'"},
+        BadRecording{"culture de_DE.UTF-8\nframe 0.1\n", "expected 'culture <locale name>"},
+        BadRecording{"culture C %d\x1b[2J\nframe 0.1\n", "culture: the date pattern"},
+        BadRecording{"culture C %d\nculture C %m\nframe 0.1\n", "culture given twice"},
         BadRecording{"!tumblewick-recording one\n", "the version after"},
         BadRecording{"!tumblewick-recording 1\nseed 5\nframe 0.1\n",
                      "line 3: the first frame comes before the 'clock' line"},

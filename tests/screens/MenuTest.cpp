@@ -199,12 +199,24 @@ INSTANTIATE_TEST_SUITE_P(Buttons, MenuPlay,
                          testing::Values(PlayCase{"Tap_To_Play_Button", 0, kMissionModeOn},
                                          PlayCase{"Tap_To_Play_Button", 99, kMissionModeOn},
                                          PlayCase{"Tap_To_Play_Button", 100, kEndlessMode},
-                                         PlayCase{"Into_Tap_To_Play_Button", 100, kMissionModeOn},
+                                         // The label says "Endless" there and plays it.
+                                         PlayCase{"Into_Tap_To_Play_Button", 100, kEndlessMode},
                                          PlayCase{"Into_Tap_To_Play_Button", 3, kMissionModeOn},
                                          PlayCase{"Endless_Button", 3, kEndlessMode}),
                          [](const auto& p) {
                              return numberName(p.param.button, p.param.currentLevel);
                          });
+
+// The handler itself keeps to mission mode at every level; at 100 the label is bound to the
+// play button's instead, and says so in the trace.
+TEST(MenuPlay, IntoTapToPlayStoresMissionModeEvenAfterTheLastMission) {
+    Menu menu({{keys::kCurrentLevel, 100}, {keys::kMissionMode, kEndlessMode}});
+    menu.frames(1);
+    const auto* label = menu.scene().findAny("Into_Tap_To_Play_Button")->getComponent<UiButton>();
+    EXPECT_EQ(label->handler, "Tap_To_Play_Button");
+    menu.scene().findAny("Canvas")->getComponent<MenuButtonsScript>()->Into_Tap_To_Play_Button();
+    EXPECT_EQ(menu.store().read(keys::kMissionMode), kMissionModeOn);
+}
 
 TEST(MenuLevelEntry, MinusThreeTimesThenGoToStoresItAndTheReloadedMenuShowsIt) {
     Menu menu;
