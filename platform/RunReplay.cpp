@@ -10,6 +10,7 @@
 #include "platform/CappedFile.h"
 #include "platform/Excerpt.h"
 #include "platform/InputScript.h"
+#include "platform/KeyNames.h"
 #include "platform/LocalAdService.h"
 #include "platform/PlainNumber.h"
 
@@ -91,9 +92,10 @@ std::optional<RunReplay> RunReplay::parse(const std::string& text, std::string& 
                 return fail("the version after " + std::string(kRecordingMagic) +
                             " must be a number");
             }
-            if (version != kRecordingVersion) {
+            if (version < kOldestRecordingVersion || version > kRecordingVersion) {
                 return fail("version " + std::to_string(version) +
-                            " recordings are not read by this game (it reads version " +
+                            " recordings are not read by this game (it reads versions " +
+                            std::to_string(kOldestRecordingVersion) + " to " +
                             std::to_string(kRecordingVersion) + ")");
             }
             versionSeen = true;
@@ -148,6 +150,24 @@ std::optional<RunReplay> RunReplay::parse(const std::string& text, std::string& 
                     i += 4;
                     continue;
                 }
+                if (word == "key" || word == "pad") {
+                    const bool pad = word == "pad";
+                    if (!flags.empty()) {
+                        return fail(std::string(word) + " after " + std::string(*flags.begin()) +
+                                    ": the flags come after the keys");
+                    }
+                    if (i + 1 >= words.size()) {
+                        return fail(pad ? "pad needs <button>" : "key needs <name>");
+                    }
+                    const auto known = pad ? padButtonNamed(words[i + 1]) : keyNamed(words[i + 1]);
+                    if (!known) {
+                        return fail(std::string(pad ? "unknown pad button " : "unknown key ") +
+                                    quotedExcerpt(words[i + 1]));
+                    }
+                    frame.presses.push_back({pad, known->name});
+                    ++i;
+                    continue;
+                }
                 bool* const flag = word == "back"           ? &frame.back
                                    : word == "confirm"      ? &frame.confirm
                                    : word == "focus-lost"   ? &frame.focusLost
@@ -156,7 +176,8 @@ std::optional<RunReplay> RunReplay::parse(const std::string& text, std::string& 
                                                             : nullptr;
                 if (flag == nullptr) {
                     return fail("frame: unknown word " + quotedExcerpt(word) +
-                                " (touch, back, confirm, focus-lost, focus-gained or quit)");
+                                " (touch, key, pad, back, confirm, focus-lost, focus-gained or "
+                                "quit)");
                 }
                 if (*flag) {
                     return fail("frame: " + std::string(word) + " given twice");
@@ -274,6 +295,9 @@ void RunReplay::apply(std::size_t index, Input& input) const {
     const RecordedFrame& f = frames_[index];
     for (const Touch& t : f.touches) {
         input.inject(t);
+    }
+    for (const NamedPress& p : f.presses) {
+        input.replayPress(p);
     }
     if (f.back) {
         input.pressBack();

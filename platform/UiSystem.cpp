@@ -1,5 +1,8 @@
 #include "platform/UiSystem.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/UiButton.h"
@@ -126,14 +129,7 @@ const std::vector<UiButton*>& UiSystem::route(Input& input) {
             button->pressedBy_ = -1;
         }
     }
-    if (input.confirmPressed()) {
-        if (UiPanel* panel = topDefaultPanel()) {
-            UiButton* button = panel->defaultButton;
-            if (button->responsive && visible(*button)) {
-                pressed_.push_back(button);
-            }
-        }
-    }
+    readKeys(input);
     // Actions may show, hide or load anything; the list was fixed before the first one ran.
     for (UiButton* button : pressed_) {
         if (button->onPress) {
@@ -141,6 +137,124 @@ const std::vector<UiButton*>& UiSystem::route(Input& input) {
         }
     }
     return pressed_;
+}
+
+}  // namespace tw
+
+namespace tw {
+
+bool UiSystem::focusable(const UiButton& button) const {
+    // Exactly the buttons a tap on their middle would press.
+    return button.responsive && visible(button) &&
+           hitTest(button.canvasRect().center()).button == &button;
+}
+
+UiButton* UiSystem::startingFocus() const {
+    if (const UiPanel* panel = topDefaultPanel()) {
+        return focusable(*panel->defaultButton) ? panel->defaultButton : nullptr;
+    }
+    const Entry* best = nullptr;
+    for (const Entry& e : entries_) {
+        if (e.button == nullptr || !e.button->focusFirst || !focusable(*e.button)) {
+            continue;
+        }
+        if (best == nullptr || above(e.button->layer, e.order, best->button->layer, best->order)) {
+            best = &e;
+        }
+    }
+    return best != nullptr ? best->button : nullptr;
+}
+
+UiButton* UiSystem::focused() const {
+    if (focus_ != nullptr && focusable(*focus_)) {
+        return focus_;
+    }
+    return startingFocus();
+}
+
+UiButton* UiSystem::moveFocus(UiButton* from, Key move) const {
+    std::vector<UiButton*> shown;
+    for (const Entry& e : entries_) {
+        if (e.button != nullptr && focusable(*e.button)) {
+            shown.push_back(e.button);
+        }
+    }
+    if (shown.empty()) {
+        return nullptr;
+    }
+    // Reading order: rows from the top, then from the left.
+    std::stable_sort(shown.begin(), shown.end(), [](const UiButton* a, const UiButton* b) {
+        const Vec2 ca = a->canvasRect().center();
+        const Vec2 cb = b->canvasRect().center();
+        return ca.y != cb.y ? ca.y < cb.y : ca.x < cb.x;
+    });
+    const auto at = std::find(shown.begin(), shown.end(), from);
+    if (move == Key::Next || move == Key::Previous) {
+        const auto n = std::ptrdiff_t(shown.size());
+        if (at == shown.end()) {
+            return move == Key::Next ? shown.front() : shown.back();
+        }
+        const std::ptrdiff_t i = at - shown.begin();
+        return shown[std::size_t((i + (move == Key::Next ? 1 : n - 1)) % n)];
+    }
+    if (at == shown.end()) {
+        return shown.front();
+    }
+    // The nearest button that way, a step aside counting double a step along.
+    const Vec2 dir = move == Key::Left    ? Vec2{-1, 0}
+                     : move == Key::Right ? Vec2{1, 0}
+                     : move == Key::Up    ? Vec2{0, -1}
+                                          : Vec2{0, 1};
+    const Vec2 origin = from->canvasRect().center();
+    UiButton* best = from;
+    float bestCost = 0.0f;
+    for (UiButton* b : shown) {
+        const Vec2 c = b->canvasRect().center();
+        const float dx = c.x - origin.x;
+        const float dy = c.y - origin.y;
+        const float along = dx * dir.x + dy * dir.y;
+        const float across = std::abs(dx * dir.y - dy * dir.x);
+        if (b == from || along < 1.0f) {
+            continue;
+        }
+        const float cost = along + 2.0f * across;
+        if (best == from || cost < bestCost) {
+            best = b;
+            bestCost = cost;
+        }
+    }
+    return best;
+}
+
+void UiSystem::readKeys(const Input& input) {
+    focusMoved_ = false;
+    UiButton* focus = focused();
+    for (const Key move : input.focusMoves()) {
+        const bool lane = move == Key::Left || move == Key::Right;
+        if (lane && laneKeysSteer_ && !hitTest(input.laneKeyPoint(move))) {
+            continue;  // the bird's move
+        }
+        UiButton* const to = moveFocus(focus, move);
+        focusMoved_ = focusMoved_ || to != focus;
+        focus = to;
+    }
+    focus_ = focus;
+    if (input.confirmPressed() && focus != nullptr) {
+        pressed_.push_back(focus);
+    }
+    if (input.pausePressed()) {
+        const Entry* best = nullptr;
+        for (const Entry& e : entries_) {
+            if (e.button != nullptr && e.button->onPauseKey && focusable(*e.button) &&
+                (best == nullptr ||
+                 above(e.button->layer, e.order, best->button->layer, best->order))) {
+                best = &e;
+            }
+        }
+        if (best != nullptr) {
+            pressed_.push_back(best->button);
+        }
+    }
 }
 
 }  // namespace tw
