@@ -200,7 +200,8 @@ UiButton* UiSystem::moveFocus(UiButton* from, Key move) const {
     if (at == shown.end()) {
         return shown.front();
     }
-    // The nearest button that way, a step aside counting double a step along.
+    // The nearest button that way (within 45 degrees of it), a step aside counting double a
+    // step along.
     const Vec2 dir = move == Key::Left    ? Vec2{-1, 0}
                      : move == Key::Right ? Vec2{1, 0}
                      : move == Key::Up    ? Vec2{0, -1}
@@ -214,8 +215,8 @@ UiButton* UiSystem::moveFocus(UiButton* from, Key move) const {
         const float dy = c.y - origin.y;
         const float along = dx * dir.x + dy * dir.y;
         const float across = std::abs(dx * dir.y - dy * dir.x);
-        if (b == from || along < 1.0f) {
-            continue;
+        if (b == from || along < 1.0f || across >= along) {
+            continue;  // not that way: behind, level with it, or off to the side
         }
         const float cost = along + 2.0f * across;
         if (best == from || cost < bestCost) {
