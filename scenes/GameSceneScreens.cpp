@@ -129,7 +129,7 @@ void buildScreens(Scene& scene, GameSceneParts& parts, bool keyHints) {
     k.image(hint, "ui_hint_tap", {{30, 620}, {480, 200}}, kHint);
     k.label(hint, "Tap left or right to change lanes", {270, 846}, 26, kHint);
     if (keyHints) {
-        k.label(hint, "or press Left and Right (pad: D-pad)", {270, 882}, 26, kHint);
+        k.label(hint, "or use the arrow keys or D-pad", {270, 882}, 26, kHint);
     }
 
     // The four cover clouds hide the play field when the scene opens.
