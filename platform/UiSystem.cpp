@@ -107,7 +107,9 @@ const std::vector<UiButton*>& UiSystem::route(Input& input) {
             }
             const Hit hit = hitTest(touch.position);
             input.setClaimed(finger, bool(hit));
-            if (hit.button != nullptr) {
+            // A lane key's touch that the UI takes is a focus move, not a tap on whatever
+            // button happens to lie under the middle of that half of the screen.
+            if (hit.button != nullptr && !laneKeyTouch(input, touch)) {
                 hit.button->pressedBy_ = finger;
                 hit.button->fingerInside_ = true;
             }
@@ -142,6 +144,18 @@ const std::vector<UiButton*>& UiSystem::route(Input& input) {
 }  // namespace tw
 
 namespace tw {
+
+bool UiSystem::laneKeyTouch(const Input& input, const Touch& touch) {
+    // Told by what a recording keeps too (the touch and the key), so a replay routes it alike.
+    const auto& moves = input.focusMoves();
+    for (const Key side : {Key::Left, Key::Right}) {
+        if (touch.position == input.laneKeyPoint(side) &&
+            std::find(moves.begin(), moves.end(), side) != moves.end()) {
+            return true;
+        }
+    }
+    return false;
+}
 
 bool UiSystem::focusable(const UiButton& button) const {
     // Exactly the buttons a tap on their middle would press.

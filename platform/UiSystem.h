@@ -48,6 +48,7 @@ public:
 
 private:
     using Key = InputEvent::Key;
+    static bool laneKeyTouch(const Input& input, const Touch& touch);
     bool focusable(const UiButton& button) const;
     UiButton* startingFocus() const;
     UiButton* moveFocus(UiButton* from, Key move) const;

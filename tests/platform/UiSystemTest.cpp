@@ -269,6 +269,31 @@ TEST(UiFocus, LaneKeysSteerTheBirdUnlessAPanelTakesTheirTouch) {
     EXPECT_EQ(rig.focused(), "Yes");
 }
 
+// The lane keys' touch lands in the middle of each half of the screen; where a panel has a
+// button there (the end of a run's Continue does), the key moves the focus and presses
+// nothing.
+TEST(UiFocus, ALaneKeyNeverPressesTheButtonUnderItsTouch) {
+    FocusRig rig;
+    rig.scene.ui().setLaneKeysSteer(true);
+    rig.add("UnderRight", {360, 440}, &rig.panel->gameObject(), ui_layer::kPanels);
+    rig.panel->gameObject().setActive(true);
+    rig.keys({"Right"});
+    rig.keys({});
+    rig.keys({});
+    EXPECT_TRUE(rig.presses.empty()) << rig.presses.front();
+    EXPECT_EQ(rig.focused(), "Yes") << "the key moved the focus instead";
+    // A finger on the same spot still presses it.
+    rig.input.beginFrame();
+    rig.input.inject({0, TouchPhase::Began, rig.input.laneKeyPoint(InputEvent::Key::Right)});
+    rig.input.endEvents();
+    rig.scene.frame(rig.frame);
+    rig.input.beginFrame();
+    rig.input.inject({0, TouchPhase::Ended, rig.input.laneKeyPoint(InputEvent::Key::Right)});
+    rig.input.endEvents();
+    rig.scene.frame(rig.frame);
+    EXPECT_EQ(rig.presses, std::vector<std::string>{"UnderRight"});
+}
+
 TEST(UiFocus, StartPressesTheButtonMarkedForIt) {
     FocusRig rig;
     rig.buttons.at("TopRight")->onPauseKey = true;
