@@ -214,21 +214,26 @@ UiButton* UiSystem::moveFocus(UiButton* from, Key move) const {
     if (at == shown.end()) {
         return shown.front();
     }
-    // The nearest button that way (within 45 degrees of it), a step aside counting double a
-    // step along.
-    const Vec2 dir = move == Key::Left    ? Vec2{-1, 0}
-                     : move == Key::Right ? Vec2{1, 0}
-                     : move == Key::Up    ? Vec2{0, -1}
-                                          : Vec2{0, 1};
-    const Vec2 origin = from->canvasRect().center();
+    // The nearest button that way: its middle further along than this one's, and the gap
+    // between the two across that way smaller than the way along, a step aside counting
+    // double. Gaps, not middles, across: a wide button under a small one is straight below.
+    const bool vertical = move == Key::Up || move == Key::Down;
+    const float sign = move == Key::Left || move == Key::Up ? -1.0f : 1.0f;
+    const UiRect here = from->canvasRect();
+    const auto gapAcross = [vertical](const UiRect& a, const UiRect& b) {
+        const float a0 = vertical ? a.topLeft.x : a.topLeft.y;
+        const float b0 = vertical ? b.topLeft.x : b.topLeft.y;
+        const float a1 = a0 + (vertical ? a.size.x : a.size.y);
+        const float b1 = b0 + (vertical ? b.size.x : b.size.y);
+        return std::max({0.0f, b0 - a1, a0 - b1});
+    };
     UiButton* best = from;
     float bestCost = 0.0f;
     for (UiButton* b : shown) {
-        const Vec2 c = b->canvasRect().center();
-        const float dx = c.x - origin.x;
-        const float dy = c.y - origin.y;
-        const float along = dx * dir.x + dy * dir.y;
-        const float across = std::abs(dx * dir.y - dy * dir.x);
+        const UiRect there = b->canvasRect();
+        const Vec2 d = there.center() - here.center();
+        const float along = sign * (vertical ? d.y : d.x);
+        const float across = gapAcross(here, there);
         if (b == from || along < 1.0f || across >= along) {
             continue;  // not that way: behind, level with it, or off to the side
         }

@@ -215,12 +215,12 @@ TEST(UiFocus, KeysMoveItAmongTheButtonsATapCouldPress) {
         {"Tab wraps round", {"Tab", "Tab", "Tab"}, "Top"},
         {"Shift+Tab goes back and wraps", {"Shift+Tab"}, "Low"},
         {"Right, Left and Down by place", {"Right", "Left", "Down"}, "Low"},
-        {"Right: nothing straight below TopRight answers", {"Right", "Down"}, "TopRight"},
+        {"Down from TopRight: the nearest below, off to one side", {"Right", "Down"}, "Low"},
         {"Down then Up returns", {"Down", "Up"}, "Top"},
         {"nothing that way: it stays", {"Up"}, "Top"},
-        {"the unresponsive one is passed over, and one off at 45 degrees is not that way",
+        {"Right from Low passes the unresponsive and the hidden: up to TopRight",
          {"Down", "Right"},
-         "Low"},
+         "TopRight"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -267,6 +267,29 @@ TEST(UiFocus, LaneKeysSteerTheBirdUnlessAPanelTakesTheirTouch) {
     rig.panel->gameObject().setActive(true);
     rig.keys({"Right"});
     EXPECT_EQ(rig.focused(), "Yes");
+}
+
+// The menu's settings panel: a round sound switch over two wide buttons. Down goes to the
+// wide one straight below, not the one whose middle lies nearer the switch's line.
+TEST(UiFocus, AWideButtonUnderASmallOneIsStraightBelow) {
+    test::SceneRig rig;
+    const std::pair<const char*, UiRect> layout[] = {{"Sound", {{90, 250}, {84, 84}}},
+                                                     {"Reset", {{80, 360}, {380, 88}}},
+                                                     {"Privacy", {{80, 468}, {380, 88}}}};
+    for (const auto& [name, rect] : layout) {
+        rig.scene.createObject(name).addComponent<UiButton>(rect, name, [] {});
+    }
+    rig.scene.findAny("Sound")->getComponent<UiButton>()->focusFirst = true;
+    rig.scene.load();
+    const auto down = [&rig] {
+        rig.input.beginFrame();
+        rig.input.handle({.kind = InputEvent::Kind::KeyDown, .key = InputEvent::Key::Down});
+        rig.input.endEvents();
+        rig.scene.frame(rig.frame);
+        return rig.scene.ui().focused()->gameObject().name();
+    };
+    EXPECT_EQ(down(), "Reset");
+    EXPECT_EQ(down(), "Privacy");
 }
 
 // The lane keys' touch lands in the middle of each half of the screen; where a panel has a
