@@ -248,6 +248,9 @@ UiButton* UiSystem::moveFocus(UiButton* from, Key move) const {
 
 void UiSystem::readKeys(const Input& input) {
     focusMoved_ = false;
+    if (input.focusMoves().empty() && !input.confirmPressed() && !input.pausePressed()) {
+        return;  // most frames: nothing to look up
+    }
     UiButton* focus = focused();
     for (const Key move : input.focusMoves()) {
         const bool lane = move == Key::Left || move == Key::Right;
