@@ -306,6 +306,7 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
         }
     }
     GameSceneOptions sceneOptions;
+    sceneOptions.keyHints = !cl.headless;
     // The missions are needed headless too, unlike the art: they come from the same folder.
     sceneOptions.missions = run.missionsFile ? *run.missionsFile : assets.dir / "Missions.json";
     if (!checkCatalogue(run, sceneOptions.missions, diag)) {

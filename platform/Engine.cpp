@@ -107,6 +107,14 @@ void Engine::frame(float realDelta) {
         touchSource_(*this);
     }
     input_.endEvents();
+    if (trace_.enabled()) {
+        for (const NamedPress& press : input_.namedPresses()) {
+            trace_.line(nlohmann::json{{"event", press.pad ? "pad" : "key"},
+                                       {"frame", time_.frameCount()},
+                                       {press.pad ? "button" : "name", press.name}}
+                            .dump());
+        }
+    }
     // Sound stops while the player looks away and goes on when the window is back.
     if (input_.focusLost() || input_.focusGained()) {
         audio_.setPaused(input_.focusLost());

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/SdlWindow.h"
+#include "platform/KeyNames.h"
 
 namespace tw {
 
@@ -50,6 +50,9 @@ void Input::beginFrame() {
     injected_.clear();
     backPressed_ = false;
     confirmPressed_ = false;
+    pausePressed_ = false;
+    focusMoves_.clear();
+    named_.clear();
     focusLost_ = false;
     focusGained_ = false;
     claimedThisFrame_.clear();
@@ -92,7 +95,6 @@ int Input::freeFinger() const {
 
 void Input::handle(const InputEvent& event) {
     using Kind = InputEvent::Kind;
-    using Key = InputEvent::Key;
     switch (event.kind) {
         case Kind::Quit:
             quit_ = true;
@@ -104,6 +106,7 @@ void Input::handle(const InputEvent& event) {
             gainFocus();
             return;
         case Kind::PointerDown: {
+            usingKeys_ = false;
             if (findHeld(0, event.finger) != nullptr) {
                 return;
             }
@@ -135,32 +138,77 @@ void Input::handle(const InputEvent& event) {
             return;
         }
         case Kind::KeyDown:
-        case Kind::KeyUp: {
-            if (event.key == Key::Back || event.key == Key::Confirm) {
-                if (event.kind == Kind::KeyDown) {
-                    (event.key == Key::Back ? backPressed_ : confirmPressed_) = true;
-                }
-                return;
-            }
-            if (event.key != Key::Left && event.key != Key::Right) {
-                return;
-            }
-            const int source = event.key == Key::Left ? 1 : 2;
-            Held* h = findHeld(source, 0);
-            if (event.kind == Kind::KeyDown && h == nullptr) {
-                // A key press is a touch in the middle of that half of the screen.
-                const float x =
-                    event.key == Key::Left ? float(width_) * 0.25f : float(width_) * 0.75f;
-                held_.push_back(
-                    {source, freeFinger(), 0, {x, float(height_) * 0.5f}, TouchPhase::Began});
-            } else if (event.kind == Kind::KeyUp && h != nullptr) {
-                if (h->phase == TouchPhase::Began) {
-                    h->endNextFrame = true;
-                } else {
-                    h->phase = TouchPhase::Ended;
-                }
+        case Kind::KeyUp:
+        case Kind::PadDown:
+        case Kind::PadUp:
+            handleKey(event, true);
+            return;
+    }
+}
+
+Vec2 Input::laneKeyPoint(Key side) const {
+    const float x = side == Key::Left ? float(width_) * 0.25f : float(width_) * 0.75f;
+    return {x, float(height_) * 0.5f};
+}
+
+void Input::replayPress(const NamedPress& press) {
+    const auto named = press.pad ? padButtonNamed(press.name) : keyNamed(press.name);
+    InputEvent event{.kind = press.pad ? InputEvent::Kind::PadDown : InputEvent::Kind::KeyDown,
+                     .key = named ? named->key : Key::Other,
+                     .name = press.name};
+    handleKey(event, false);
+}
+
+void Input::handleKey(const InputEvent& event, bool laneTouches) {
+    using Kind = InputEvent::Kind;
+    const bool down = event.kind == Kind::KeyDown || event.kind == Kind::PadDown;
+    if (down) {
+        usingKeys_ = true;
+        if (!event.name.empty()) {
+            named_.push_back({event.kind == Kind::PadDown, event.name});
+        }
+    }
+    switch (event.key) {
+        case Key::Back:
+        case Key::Confirm:
+        case Key::Pause:
+            if (down) {
+                (event.key == Key::Back      ? backPressed_
+                 : event.key == Key::Confirm ? confirmPressed_
+                                             : pausePressed_) = true;
             }
             return;
+        case Key::Next:
+        case Key::Previous:
+        case Key::Up:
+        case Key::Down:
+            if (down) {
+                focusMoves_.push_back(event.key);
+            }
+            return;
+        case Key::Left:
+        case Key::Right:
+            break;
+        case Key::None:
+        case Key::Other:
+            return;
+    }
+    if (down) {
+        focusMoves_.push_back(event.key);
+    }
+    if (!laneTouches) {
+        return;
+    }
+    const int source = event.key == Key::Left ? 1 : 2;
+    Held* h = findHeld(source, 0);
+    if (down && h == nullptr) {
+        // A key press is a touch in the middle of that half of the screen.
+        held_.push_back({source, freeFinger(), 0, laneKeyPoint(event.key), TouchPhase::Began});
+    } else if (!down && h != nullptr) {
+        if (h->phase == TouchPhase::Began) {
+            h->endNextFrame = true;
+        } else {
+            h->phase = TouchPhase::Ended;
         }
     }
 }

@@ -7,6 +7,7 @@
 
 #include "platform/CappedFile.h"
 #include "platform/Excerpt.h"
+#include "platform/KeyNames.h"
 #include "platform/PlainNumber.h"
 
 namespace tw {
@@ -51,9 +52,24 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
         };
         Line line;
         const bool focus = words.size() >= 2 && words[1] == "focus";
+        const bool named = words.size() >= 2 && (words[1] == "key" || words[1] == "pad");
         const bool action = words.size() >= 2 && (words[1] == "press" || words[1] == "back" ||
-                                                  words[1] == "confirm" || focus);
-        if (focus) {
+                                                  words[1] == "confirm" || focus || named);
+        if (named) {
+            const bool pad = words[1] == "pad";
+            if (words.size() != 3) {
+                return fail(pad ? "expected '<when> pad <button>'"
+                                : "expected '<when> key <name>'");
+            }
+            const auto known = pad ? padButtonNamed(words[2]) : keyNamed(words[2]);
+            if (!known) {
+                return fail(std::string(pad ? "unknown pad button " : "unknown key ") +
+                            quotedExcerpt(words[2]) + " (" +
+                            (pad ? knownPadButtonNames() : knownKeyNames()) + ")");
+            }
+            line.kind = pad ? Line::Kind::Pad : Line::Kind::Key;
+            line.button = known->name;
+        } else if (focus) {
             if (words.size() != 3 || (words[2] != "lost" && words[2] != "gained")) {
                 return fail("expected '<when> focus lost' or '<when> focus gained'");
             }
@@ -149,6 +165,10 @@ void InputScript::feed(Input& input, long long frame, double gameTime, const But
         input.inject({kPressFinger, TouchPhase::Ended, *release_});
         release_.reset();
     }
+    for (const InputEvent& up : keyReleases_) {
+        input.handle(up);
+    }
+    keyReleases_.clear();
     while (next_ < lines_.size()) {
         const Line& line = lines_[next_];
         const bool due = line.byTime ? gameTime + 1e-9 >= line.seconds : frame >= line.frame;
@@ -172,6 +192,20 @@ void InputScript::feed(Input& input, long long frame, double gameTime, const But
             case Line::Kind::FocusGained:
                 input.gainFocus();
                 break;
+            case Line::Kind::Key:
+            case Line::Kind::Pad: {
+                const bool pad = line.kind == Line::Kind::Pad;
+                const auto known = pad ? padButtonNamed(line.button) : keyNamed(line.button);
+                InputEvent event{
+                    .kind = pad ? InputEvent::Kind::PadDown : InputEvent::Kind::KeyDown,
+                    .key = known ? known->key : InputEvent::Key::Other,
+                    .name = line.button};
+                input.handle(event);
+                event.kind = pad ? InputEvent::Kind::PadUp : InputEvent::Kind::KeyUp;
+                event.name.clear();
+                keyReleases_.push_back(event);
+                break;
+            }
             case Line::Kind::Press: {
                 const std::optional<Vec2> at =
                     buttons.centre ? buttons.centre(line.button) : std::nullopt;

@@ -16,7 +16,10 @@ namespace tw {
 // or what a player presses:  <when> press <name>  (a tap on the centre of the button with
 // that scene-object name: down in that frame, up in the next),  <when> back  (the back key)
 // and  <when> confirm  (Enter),  <when> focus lost  and  <when> focus gained  (the window
-// minimised or put behind another, and back).
+// minimised or put behind another, and back),  <when> key <name>  (a key by SDL's name:
+// Return, Space, Tab, Shift+Tab, Escape, Left, Right, Up, Down, A, D, F11) and
+// <when> pad <button>  (a game controller's a, b, start, dpad_left, ..., stick_left, ...),
+// each down in that frame and up in the next.
 //   <finger> the finger number, 0 for the first finger
 //   <phase>  began | moved | stationary | ended | canceled
 //   <x> <y>  pixels on the 540x960 portrait canvas, from the top-left
@@ -32,13 +35,13 @@ public:
     static constexpr double kMaxOffset = 10000.0;
 
     struct Line {
-        enum class Kind { Touch, Press, Back, Confirm, FocusLost, FocusGained };
+        enum class Kind { Touch, Press, Back, Confirm, FocusLost, FocusGained, Key, Pad };
         Kind kind = Kind::Touch;
         bool byTime = false;
         long long frame = 0;
         double seconds = 0.0;
         Touch touch;
-        std::string button;  // for a press
+        std::string button;  // for a press; the key's or pad button's name for those
     };
 
     // Where a button is for a press: its centre when it is shown and answers, else nothing.
@@ -63,7 +66,8 @@ public:
 private:
     std::vector<Line> lines_;  // in file order; due order is checked on parse
     std::size_t next_ = 0;
-    std::optional<Vec2> release_;  // a press goes up in the frame after it went down
+    std::optional<Vec2> release_;          // a press goes up in the frame after it went down
+    std::vector<InputEvent> keyReleases_;  // and so do keys and pad buttons
 };
 
 }  // namespace tw

@@ -37,6 +37,7 @@ RecordedFrame RecordedFrame::of(float delta, const Input& input) {
     RecordedFrame f;
     f.delta = delta;
     f.touches = input.touches();
+    f.presses = input.namedPresses();
     f.back = input.backPressed();
     f.confirm = input.confirmPressed();
     f.focusLost = input.focusLost();
@@ -70,6 +71,9 @@ std::string formatFrame(const RecordedFrame& frame) {
     for (const Touch& t : frame.touches) {
         text += " touch " + std::to_string(t.fingerId) + " " + phaseName(t.phase) + " " +
                 plain(t.position.x) + " " + plain(t.position.y);
+    }
+    for (const NamedPress& p : frame.presses) {
+        text += (p.pad ? " pad " : " key ") + p.name;
     }
     const std::pair<bool, const char*> flags[] = {{frame.back, " back"},
                                                   {frame.confirm, " confirm"},

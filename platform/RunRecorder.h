@@ -38,6 +38,7 @@ struct RunStart {
 struct RecordedFrame {
     float delta = 0.0f;  // real seconds
     std::vector<Touch> touches;
+    std::vector<NamedPress> presses;  // keys and pad buttons that went down
     bool back = false;
     bool confirm = false;
     bool focusLost = false;
@@ -48,7 +49,7 @@ struct RecordedFrame {
 };
 
 // The recording format, one line each (see the README):
-//   tumblewick-recording 1
+//   tumblewick-recording 2          (version 1, without key and pad, is read too)
 //   seed 42
 //   clock simulated|real <nanoseconds since 1970>
 //   level none|<stored level>
@@ -57,8 +58,8 @@ struct RecordedFrame {
 //   catalogue <16 hex digits>      (version 2)
 //   culture <locale name> <date pattern>   (version 2)
 //   setting <key> <value>          (one per stored value)
-//   frame <delta> [touch <finger> <phase> <x> <y>]... [back] [confirm] [focus-lost]
-//         [focus-gained] [quit]
+//   frame <delta> [touch <finger> <phase> <x> <y>]... [key <name>|pad <button>]... [back]
+//         [confirm] [focus-lost] [focus-gained] [quit]
 // Numbers are written so that reading them back gives the same bits.
 inline constexpr const char* kRecordingMagic = "tumblewick-recording";
 inline constexpr int kRecordingVersion = 2;

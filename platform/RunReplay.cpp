@@ -10,6 +10,7 @@
 #include "platform/CappedFile.h"
 #include "platform/Excerpt.h"
 #include "platform/InputScript.h"
+#include "platform/KeyNames.h"
 #include "platform/LocalAdService.h"
 #include "platform/PlainNumber.h"
 
@@ -155,6 +156,24 @@ std::optional<RunReplay> RunReplay::parse(const std::string& text, std::string& 
                     i += 4;
                     continue;
                 }
+                if (word == "key" || word == "pad") {
+                    const bool pad = word == "pad";
+                    if (!flags.empty()) {
+                        return fail(std::string(word) + " after " + std::string(*flags.begin()) +
+                                    ": the flags come after the keys");
+                    }
+                    if (i + 1 >= words.size()) {
+                        return fail(pad ? "pad needs <button>" : "key needs <name>");
+                    }
+                    const auto known = pad ? padButtonNamed(words[i + 1]) : keyNamed(words[i + 1]);
+                    if (!known) {
+                        return fail(std::string(pad ? "unknown pad button " : "unknown key ") +
+                                    quotedExcerpt(words[i + 1]));
+                    }
+                    frame.presses.push_back({pad, known->name});
+                    ++i;
+                    continue;
+                }
                 bool* const flag = word == "back"           ? &frame.back
                                    : word == "confirm"      ? &frame.confirm
                                    : word == "focus-lost"   ? &frame.focusLost
@@ -163,7 +182,8 @@ std::optional<RunReplay> RunReplay::parse(const std::string& text, std::string& 
                                                             : nullptr;
                 if (flag == nullptr) {
                     return fail("frame: unknown word " + quotedExcerpt(word) +
-                                " (touch, back, confirm, focus-lost, focus-gained or quit)");
+                                " (touch, key, pad, back, confirm, focus-lost, focus-gained or "
+                                "quit)");
                 }
                 if (*flag) {
                     return fail("frame: " + std::string(word) + " given twice");
@@ -306,6 +326,9 @@ void RunReplay::apply(std::size_t index, Input& input) const {
     const RecordedFrame& f = frames_[index];
     for (const Touch& t : f.touches) {
         input.inject(t);
+    }
+    for (const NamedPress& p : f.presses) {
+        input.replayPress(p);
     }
     if (f.back) {
         input.pressBack();

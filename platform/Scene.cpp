@@ -244,6 +244,14 @@ void Scene::frame(float realDelta) {
                                                          {"name", pressed->gameObject().name()}}));
         }
     }
+    if (ui_.focusMoved() && services_.trace.enabled()) {
+        const UiButton* focus = ui_.focused();
+        services_.trace.line(
+            nlohmann::json{{"event", "focus"},
+                           {"frame", time.frameCount()},
+                           {"name", focus != nullptr ? focus->gameObject().name() : std::string()}}
+                .dump());
+    }
     const float dt = time.deltaTime();
     for (std::size_t i = 0; i < frameTicks_.size(); ++i) {
         Component* c = frameTicks_[i];
@@ -448,6 +456,11 @@ Color buttonLook(Color c, const UiButton* button, Vec2& shift) {
 
 namespace {
 
+constexpr float kFocusRingGap = 3.0f;   // between the button and the ring
+constexpr float kFocusRingBand = 4.0f;  // each of its two bands
+constexpr Color kFocusLight{255, 255, 255, 255};
+constexpr Color kFocusDark{46, 31, 66, 255};
+
 // Where the camera shows a world point on the canvas.
 Vec2 onCanvas(const Camera2D& view, const UiRect& canvas, Vec2 world) {
     const float ppu = view.size > 0.0f ? canvas.size.y / (2.0f * view.size) : 0.0f;
@@ -509,6 +522,26 @@ void Scene::collectUi(std::vector<UiDraw>& out) const {
             d.text.color = buttonLook(t->color, owningButton(o), shift);
             d.text.position = d.text.position + shift;
             items.push_back({t->layer, i, d});
+        }
+    }
+    // The focus ring, while the player uses keys: over the button's own art, a light band
+    // inside a dark one, so that it stands out on the sky and on the cream cards alike.
+    if (const UiButton* focus = ui_.focused(); focus != nullptr && services_.input.usingKeys()) {
+        const UiRect r = focus->canvasRect();
+        const std::pair<float, Color> bands[] = {{kFocusRingGap + kFocusRingBand * 2, kFocusDark},
+                                                 {kFocusRingGap + kFocusRingBand, kFocusLight}};
+        for (const auto& [spread, color] : bands) {
+            const Vec2 tl = r.topLeft - Vec2{spread, spread};
+            const Vec2 size = r.size + Vec2{spread * 2, spread * 2};
+            const UiRect edges[] = {
+                {tl, {size.x, kFocusRingBand}},
+                {{tl.x, tl.y + size.y - kFocusRingBand}, {size.x, kFocusRingBand}},
+                {tl, {kFocusRingBand, size.y}},
+                {{tl.x + size.x - kFocusRingBand, tl.y}, {kFocusRingBand, size.y}}};
+            for (const UiRect& edge : edges) {
+                items.push_back(
+                    {focus->layer, components_.size(), {UiDraw::Kind::Fill, edge, color}});
+            }
         }
     }
     std::stable_sort(items.begin(), items.end(),

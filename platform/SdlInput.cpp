@@ -1,35 +1,119 @@
 #include "platform/SdlInput.h"
 
+#include <optional>
 #include <set>
+#include <string>
+
+#include "platform/KeyNames.h"
 
 namespace tw {
 
 namespace {
 
-InputEvent::Key mapKey(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_LEFT:
-        case SDLK_a:
-            return InputEvent::Key::Left;
-        case SDLK_RIGHT:
-        case SDLK_d:
-            return InputEvent::Key::Right;
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK:
-            return InputEvent::Key::Back;
+// The game's name of a key: SDL's, with Shift+Tab for going back and the keypad's Enter and
+// the Android back key folded into Return and Escape. Empty for a key the game ignores, and
+// for Alt+Enter, which belongs to the window.
+std::string keyName(const SDL_Keysym& key) {
+    switch (key.sym) {
+        case SDLK_TAB:
+            return (key.mod & KMOD_SHIFT) != 0 ? "Shift+Tab" : "Tab";
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-        case SDLK_SPACE:
-            return InputEvent::Key::Confirm;
-        default:
-            return InputEvent::Key::Other;
+            return (key.mod & KMOD_ALT) != 0 ? "" : "Return";
+        case SDLK_AC_BACK:
+            return "Escape";
+        default: {
+            const auto known = keyNamed(SDL_GetKeyName(key.sym));
+            return known ? known->name : "";
+        }
     }
+}
+
+const char* padButtonName(SDL_GameControllerButton button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return "a";
+        case SDL_CONTROLLER_BUTTON_B:
+            return "b";
+        case SDL_CONTROLLER_BUTTON_START:
+            return "start";
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return "dpad_left";
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return "dpad_right";
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return "dpad_up";
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return "dpad_down";
+        default:
+            return nullptr;
+    }
+}
+
+InputEvent named(InputEvent::Kind kind, const std::optional<NamedKey>& key) {
+    InputEvent e;
+    e.kind = kind;
+    e.key = key ? key->key : InputEvent::Key::Other;
+    const bool down = kind == InputEvent::Kind::KeyDown || kind == InputEvent::Kind::PadDown;
+    if (key && down) {
+        e.name = key->name;  // traced when it goes down
+    }
+    return e;
 }
 
 }  // namespace
 
 SdlInput::SdlInput(int logicalWidth, int logicalHeight)
-    : logicalW_(logicalWidth), logicalH_(logicalHeight) {}
+    : logicalW_(logicalWidth), logicalH_(logicalHeight) {
+    // Controllers already plugged in are announced as added by the first poll.
+    controllersUp_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
+SdlInput::~SdlInput() {
+    pads_.clear();  // closed before their subsystem goes
+    if (controllersUp_) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+}
+
+void SdlInput::openController(int deviceIndex) {
+    SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+    if (c == nullptr) {
+        return;
+    }
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+    Pad pad;
+    pad.controller.reset(c);
+    pads_.insert_or_assign(id, std::move(pad));
+}
+
+void SdlInput::padButton(SDL_GameControllerButton button, bool down, std::vector<InputEvent>& out) {
+    const char* name = padButtonName(button);
+    if (name == nullptr) {
+        return;
+    }
+    out.push_back(
+        named(down ? InputEvent::Kind::PadDown : InputEvent::Kind::PadUp, padButtonNamed(name)));
+}
+
+void SdlInput::stickAxis(Pad& pad, int axis, int value, std::vector<InputEvent>& out) {
+    int& push = pad.stick[axis];
+    const char* const names[2][2] = {{"stick_left", "stick_right"}, {"stick_up", "stick_down"}};
+    const int now = value >= kStickPush ? 1 : value <= -kStickPush ? -1 : push;
+    const int settled = (value > -kStickRest && value < kStickRest) ? 0 : now;
+    if (settled == push) {
+        return;
+    }
+    if (push != 0) {
+        out.push_back(
+            named(InputEvent::Kind::PadUp, padButtonNamed(names[axis][push > 0 ? 1 : 0])));
+    }
+    if (settled != 0) {
+        out.push_back(
+            named(InputEvent::Kind::PadDown, padButtonNamed(names[axis][settled > 0 ? 1 : 0])));
+    }
+    push = settled;
+}
 
 Vec2 SdlInput::fingerPosition(const SDL_TouchFingerEvent& finger) const {
     // SDL's logical-size event filter has already made these relative to the letterboxed
@@ -132,12 +216,42 @@ bool SdlInput::poll(std::vector<InputEvent>& out) {
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (e.key.repeat == 0) {
-                    InputEvent key;
-                    key.kind = e.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp;
-                    key.key = mapKey(e.key.keysym.sym);
-                    out.push_back(key);
+                    const std::string name = keyName(e.key.keysym);
+                    out.push_back(named(e.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp,
+                                        name.empty() ? std::nullopt : keyNamed(name)));
                 }
                 break;
+            case SDL_CONTROLLERDEVICEADDED:
+                openController(e.cdevice.which);  // a device index here
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED: {
+                // An instance id here. A stick or D-pad held aside when it went is let go.
+                const auto it = pads_.find(e.cdevice.which);
+                if (it != pads_.end()) {
+                    stickAxis(it->second, 0, 0, out);
+                    stickAxis(it->second, 1, 0, out);
+                    padButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false, out);
+                    padButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false, out);
+                    pads_.erase(it);
+                }
+                break;
+            }
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (pads_.contains(e.cbutton.which)) {
+                    padButton(SDL_GameControllerButton(e.cbutton.button),
+                              e.type == SDL_CONTROLLERBUTTONDOWN, out);
+                }
+                break;
+            case SDL_CONTROLLERAXISMOTION: {
+                const auto it = pads_.find(e.caxis.which);
+                if (it != pads_.end() && (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ||
+                                          e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)) {
+                    stickAxis(it->second, e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? 0 : 1,
+                              e.caxis.value, out);
+                }
+                break;
+            }
             case SDL_RENDER_DEVICE_RESET:
             case SDL_RENDER_TARGETS_RESET:
                 // Textures may be gone with the device; they are rebuilt on demand.

@@ -26,6 +26,10 @@ public:
     std::function<void()> onPress;
     int layer = ui_layer::kHud;
     bool responsive = true;
+    // Where the keyboard's focus goes when a screen opens with nothing focused on it (a
+    // panel's default button is also such a place).
+    bool focusFirst = false;
+    bool onPauseKey = false;  // the pad's Start presses it (pause, resume)
 
     // Where the button is on the canvas now.
     UiRect canvasRect() const;

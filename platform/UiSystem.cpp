@@ -1,5 +1,8 @@
 #include "platform/UiSystem.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/UiButton.h"
@@ -104,7 +107,9 @@ const std::vector<UiButton*>& UiSystem::route(Input& input) {
             }
             const Hit hit = hitTest(touch.position);
             input.setClaimed(finger, bool(hit));
-            if (hit.button != nullptr) {
+            // A lane key's touch that the UI takes is a focus move, not a tap on whatever
+            // button happens to lie under the middle of that half of the screen.
+            if (hit.button != nullptr && !laneKeyTouch(input, touch)) {
                 hit.button->pressedBy_ = finger;
                 hit.button->fingerInside_ = true;
             }
@@ -126,14 +131,7 @@ const std::vector<UiButton*>& UiSystem::route(Input& input) {
             button->pressedBy_ = -1;
         }
     }
-    if (input.confirmPressed()) {
-        if (UiPanel* panel = topDefaultPanel()) {
-            UiButton* button = panel->defaultButton;
-            if (button->responsive && visible(*button)) {
-                pressed_.push_back(button);
-            }
-        }
-    }
+    readKeys(input);
     // Actions may show, hide or load anything; the list was fixed before the first one ran.
     for (UiButton* button : pressed_) {
         if (button->onPress) {
@@ -141,6 +139,145 @@ const std::vector<UiButton*>& UiSystem::route(Input& input) {
         }
     }
     return pressed_;
+}
+
+}  // namespace tw
+
+namespace tw {
+
+bool UiSystem::laneKeyTouch(const Input& input, const Touch& touch) {
+    // Told by what a recording keeps too (the touch and the key), so a replay routes it alike.
+    const auto& moves = input.focusMoves();
+    for (const Key side : {Key::Left, Key::Right}) {
+        if (touch.position == input.laneKeyPoint(side) &&
+            std::find(moves.begin(), moves.end(), side) != moves.end()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool UiSystem::focusable(const UiButton& button) const {
+    // Exactly the buttons a tap on their middle would press.
+    return button.responsive && visible(button) &&
+           hitTest(button.canvasRect().center()).button == &button;
+}
+
+UiButton* UiSystem::startingFocus() const {
+    if (const UiPanel* panel = topDefaultPanel()) {
+        return focusable(*panel->defaultButton) ? panel->defaultButton : nullptr;
+    }
+    const Entry* best = nullptr;
+    for (const Entry& e : entries_) {
+        if (e.button == nullptr || !e.button->focusFirst || !focusable(*e.button)) {
+            continue;
+        }
+        if (best == nullptr || above(e.button->layer, e.order, best->button->layer, best->order)) {
+            best = &e;
+        }
+    }
+    return best != nullptr ? best->button : nullptr;
+}
+
+UiButton* UiSystem::focused() const {
+    if (focus_ != nullptr && focusable(*focus_)) {
+        return focus_;
+    }
+    return startingFocus();
+}
+
+UiButton* UiSystem::moveFocus(UiButton* from, Key move) const {
+    std::vector<UiButton*> shown;
+    for (const Entry& e : entries_) {
+        if (e.button != nullptr && focusable(*e.button)) {
+            shown.push_back(e.button);
+        }
+    }
+    if (shown.empty()) {
+        return nullptr;
+    }
+    // Reading order: rows from the top, then from the left.
+    std::stable_sort(shown.begin(), shown.end(), [](const UiButton* a, const UiButton* b) {
+        const Vec2 ca = a->canvasRect().center();
+        const Vec2 cb = b->canvasRect().center();
+        return ca.y != cb.y ? ca.y < cb.y : ca.x < cb.x;
+    });
+    const auto at = std::find(shown.begin(), shown.end(), from);
+    if (move == Key::Next || move == Key::Previous) {
+        const auto n = std::ptrdiff_t(shown.size());
+        if (at == shown.end()) {
+            return move == Key::Next ? shown.front() : shown.back();
+        }
+        const std::ptrdiff_t i = at - shown.begin();
+        return shown[std::size_t((i + (move == Key::Next ? 1 : n - 1)) % n)];
+    }
+    if (at == shown.end()) {
+        return shown.front();
+    }
+    // The nearest button that way: its middle further along than this one's, and the gap
+    // between the two across that way smaller than the way along, a step aside counting
+    // double. Gaps, not middles, across: a wide button under a small one is straight below.
+    const bool vertical = move == Key::Up || move == Key::Down;
+    const float sign = move == Key::Left || move == Key::Up ? -1.0f : 1.0f;
+    const UiRect here = from->canvasRect();
+    const auto gapAcross = [vertical](const UiRect& a, const UiRect& b) {
+        const float a0 = vertical ? a.topLeft.x : a.topLeft.y;
+        const float b0 = vertical ? b.topLeft.x : b.topLeft.y;
+        const float a1 = a0 + (vertical ? a.size.x : a.size.y);
+        const float b1 = b0 + (vertical ? b.size.x : b.size.y);
+        return std::max({0.0f, b0 - a1, a0 - b1});
+    };
+    UiButton* best = from;
+    float bestCost = 0.0f;
+    for (UiButton* b : shown) {
+        const UiRect there = b->canvasRect();
+        const Vec2 d = there.center() - here.center();
+        const float along = sign * (vertical ? d.y : d.x);
+        const float across = gapAcross(here, there);
+        if (b == from || along < 1.0f || across >= along) {
+            continue;  // not that way: behind, level with it, or off to the side
+        }
+        const float cost = along + 2.0f * across;
+        if (best == from || cost < bestCost) {
+            best = b;
+            bestCost = cost;
+        }
+    }
+    return best;
+}
+
+void UiSystem::readKeys(const Input& input) {
+    focusMoved_ = false;
+    if (input.focusMoves().empty() && !input.confirmPressed() && !input.pausePressed()) {
+        return;  // most frames: nothing to look up
+    }
+    UiButton* focus = focused();
+    for (const Key move : input.focusMoves()) {
+        const bool lane = move == Key::Left || move == Key::Right;
+        if (lane && laneKeysSteer_ && !hitTest(input.laneKeyPoint(move))) {
+            continue;  // the bird's move
+        }
+        UiButton* const to = moveFocus(focus, move);
+        focusMoved_ = focusMoved_ || to != focus;
+        focus = to;
+    }
+    focus_ = focus;
+    if (input.confirmPressed() && focus != nullptr) {
+        pressed_.push_back(focus);
+    }
+    if (input.pausePressed()) {
+        const Entry* best = nullptr;
+        for (const Entry& e : entries_) {
+            if (e.button != nullptr && e.button->onPauseKey && focusable(*e.button) &&
+                (best == nullptr ||
+                 above(e.button->layer, e.order, best->button->layer, best->order))) {
+                best = &e;
+            }
+        }
+        if (best != nullptr) {
+            pressed_.push_back(best->button);
+        }
+    }
 }
 
 }  // namespace tw

@@ -3,9 +3,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/Input.h"
+
 namespace tw {
 
-class Input;
 class UiButton;
 class UiPanel;
 struct Vec2;
@@ -15,12 +16,16 @@ struct Vec2;
 // finger is down, so a tap on pause never moves the bird a lane. Presses act on release, all
 // together after the touches were read, so an action that hides or shows panels cannot
 // change how the rest of the frame's touches are routed.
+//
+// The keyboard and the pad reach the same buttons through a focus: Tab, Shift+Tab and the
+// arrow keys move it between the buttons that a tap could press now, Enter, Space and pad A
+// press the focused one, and Start presses the pause (or resume) button.
 class UiSystem {
 public:
     void add(UiButton& button);
     void add(UiPanel& panel);
 
-    // Reads this frame's touches (and the confirm key), claims the UI's fingers in `input` and
+    // Reads this frame's touches (and the keys), claims the UI's fingers in `input` and
     // runs the presses. Returns the buttons pressed, in the order their actions ran.
     const std::vector<UiButton*>& route(Input& input);
 
@@ -32,7 +37,23 @@ public:
     };
     Hit hitTest(Vec2 point) const;
 
+    // In a scene where Left and Right steer the bird they move the focus only while the UI
+    // takes their touch (a panel is up); elsewhere they always move it.
+    void setLaneKeysSteer(bool steer) { laneKeysSteer_ = steer; }
+    // The focused button: the one the keys moved to while a tap could still press it, else
+    // where the screen's focus starts (the default button of the topmost panel that has one,
+    // else the topmost button marked focusFirst). Nothing while no such button is shown.
+    UiButton* focused() const;
+    bool focusMoved() const { return focusMoved_; }  // by a key in the last route
+
 private:
+    using Key = InputEvent::Key;
+    static bool laneKeyTouch(const Input& input, const Touch& touch);
+    bool focusable(const UiButton& button) const;
+    UiButton* startingFocus() const;
+    UiButton* moveFocus(UiButton* from, Key move) const;
+    void readKeys(const Input& input);
+
     struct Entry {
         UiButton* button;
         UiPanel* panel;
@@ -43,6 +64,9 @@ private:
 
     std::vector<Entry> entries_;  // registration order
     std::vector<UiButton*> pressed_;
+    UiButton* focus_ = nullptr;
+    bool focusMoved_ = false;
+    bool laneKeysSteer_ = false;
 };
 
 }  // namespace tw

@@ -43,7 +43,9 @@ GameSceneParts buildGameScene(Scene& scene, const GameSceneOptions& options) {
     buildPickups(scene, parts);
     buildOwls(scene, parts);
     buildScenery(scene, parts);
-    buildScreens(scene, parts);
+    buildScreens(scene, parts, options.keyHints);
+    // Left and Right steer the bird here, unless a panel is up.
+    scene.ui().setLaneKeysSteer(true);
     return parts;
 }
 

@@ -119,6 +119,7 @@ inline constexpr const char* kSourceMissionCatalogue = TW_SOURCE_ASSETS_DIR "/Mi
 struct GameSceneOptions {
     std::filesystem::path missions = kSourceMissionCatalogue;  // read at every load of the scene
     std::optional<MissionFields> fixedMission;  // played in place of the catalogue's (tests)
+    bool keyHints = false;  // the how-to-play hint names the keys too (a desktop window)
 };
 
 // Builds the game scene: the wiring a scene editor would hold.
@@ -129,7 +130,7 @@ void buildPlayField(Scene& scene, GameSceneParts& parts, const GameSceneOptions&
 void buildPickups(Scene& scene, GameSceneParts& parts);
 void buildOwls(Scene& scene, GameSceneParts& parts);
 void buildScenery(Scene& scene, GameSceneParts& parts);
-void buildScreens(Scene& scene, GameSceneParts& parts);
+void buildScreens(Scene& scene, GameSceneParts& parts, bool keyHints = false);
 // The letter pickup of word missions, with the component that places and collects it.
 Alphabet_Spawner& buildLetterPickup(Scene& scene);
 

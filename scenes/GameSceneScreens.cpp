@@ -63,7 +63,7 @@ constexpr IntroPage kIntroPages[] = {
 
 }  // namespace
 
-void buildScreens(Scene& scene, GameSceneParts& parts) {
+void buildScreens(Scene& scene, GameSceneParts& parts, bool keyHints) {
     using namespace kit;
     Kit k{scene};
     GameObject& canvas = object(scene, "Canvas");
@@ -83,6 +83,7 @@ void buildScreens(Scene& scene, GameSceneParts& parts) {
     UiButton& pause = k.button(
         "Pause_Button", &hud, {{432, 88}, {84, 84}}, "Paused_Button",
         [&buttons] { buttons.Paused_Button(); }, kHud);
+    pause.onPauseKey = true;
     k.image(pause.gameObject(), "ui_button_round", {{432, 88}, {84, 84}}, kHud);
     k.image(pause.gameObject(), "ui_icon_pause", {{436, 92}, {76, 76}}, kHud);
     UiImage& berryIcon =
@@ -127,6 +128,9 @@ void buildScreens(Scene& scene, GameSceneParts& parts) {
     GameObject& hint = k.node("Intro_Pannel", &canvas);
     k.image(hint, "ui_hint_tap", {{30, 620}, {480, 200}}, kHint);
     k.label(hint, "Tap left or right to change lanes", {270, 846}, 26, kHint);
+    if (keyHints) {
+        k.label(hint, "or use the arrow keys or D-pad", {270, 882}, 26, kHint);
+    }
 
     // The four cover clouds hide the play field when the scene opens.
     GameObject* clouds[4] = {};
@@ -274,6 +278,7 @@ void buildScreens(Scene& scene, GameSceneParts& parts) {
         "Resume_Button", &pausePanel, {150, 480}, "ui_button_green", "ui_icon_play", "Resume",
         "Resume_Button_Function", [&buttons] { buttons.Resume_Button_Function(); }, kPausePanels);
     k.panelOf(pausePanel).defaultButton = &resume;
+    resume.onPauseKey = true;
 
     GameObject& quitPanel =
         k.panel("Quit_Pannel", &canvas, {{50, 330}, {440, 300}}, false, kPausePanels);

@@ -121,6 +121,7 @@ void buildMenuScene(Scene& scene, const MenuSceneOptions& options) {
     UiButton& play = k.bigButton(
         "Tap_To_Play_Button", &canvas, {150, 660}, "ui_button_green", "ui_icon_play", "Play",
         "Tap_To_Play_Button", [&menu] { menu.Tap_To_Play_Button(); }, kControls);
+    play.focusFirst = true;
     UiButton& endless = k.bigButton(
         "Endless_Button", &canvas, {150, 768}, "ui_button_orange", "ui_icon_retry", "Endless",
         "playEndless", [&menu] { menu.playEndless(); }, kEndless);
@@ -151,6 +152,7 @@ void buildMenuScene(Scene& scene, const MenuSceneOptions& options) {
     UiButton& sound = k.roundButton(
         "Sound_Button", &settings, {90, 250}, "ui_icon_sound_on", "Toogle_Sound",
         [&settingsScript] { settingsScript.Toogle_Sound(); }, kSettings);
+    sound.focusFirst = true;
     k.darkLabel(settings, "Sound", {200, 292}, 34, kSettings).align = TextAlign::Left;
     k.bigButton(
         "Reset_Button", &settings, {80, 360}, "ui_button_orange", nullptr, "Reset best",

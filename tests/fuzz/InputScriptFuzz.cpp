@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/InputScript.h"
+#include "platform/KeyNames.h"
 #include "tests/fuzz/FuzzChecks.h"
 #include "tests/fuzz/FuzzText.h"
 
@@ -28,6 +29,12 @@ std::string checkInputScript(std::string_view bytes) {
             return "line " + std::to_string(i) + " was accepted with finger " +
                    std::to_string(line.touch.fingerId) + " at " + std::to_string(at.x) + ", " +
                    std::to_string(at.y);
+        }
+        const bool pad = line.kind == InputScript::Line::Kind::Pad;
+        if ((pad || line.kind == InputScript::Line::Kind::Key) &&
+            !(pad ? padButtonNamed(line.button) : keyNamed(line.button))) {
+            return "line " + std::to_string(i) + " was accepted with an unknown key or button " +
+                   shownBytes(line.button);
         }
         if (line.frame < 0 || !std::isfinite(line.seconds) || line.seconds < 0) {
             return "line " + std::to_string(i) + " was accepted with a time before the start";

@@ -18,7 +18,7 @@ bool sameBits(float a, float b) {
 bool sameFrame(const RecordedFrame& a, const RecordedFrame& b) {
     if (!sameBits(a.delta, b.delta) || a.touches.size() != b.touches.size() || a.back != b.back ||
         a.confirm != b.confirm || a.focusLost != b.focusLost || a.focusGained != b.focusGained ||
-        a.quit != b.quit) {
+        a.quit != b.quit || a.presses != b.presses) {
         return false;
     }
     for (std::size_t i = 0; i < a.touches.size(); ++i) {

@@ -266,6 +266,14 @@ TEST(InputScriptParse, TheFirstBadLineIsNamedWithTheReason) {
         {"0 0 began 1 2 \x01\x02", 1, "unexpected '\\x01\\x02' after the y position"},
         {"0 0 began " + std::string(5'000'000, 'a') + " 2", 1,
          "x '" + std::string(40, 'a') + "'... is not a number"},
+        // Keys and pad buttons: one known name each.
+        {"0 key", 1, "expected '<when> key <name>'"},
+        {"0 key Return Space", 1, "expected '<when> key <name>'"},
+        {"0 key Enter", 1, "unknown key 'Enter' (Return, Space, Escape, Tab, Shift+Tab"},
+        {"0 pad x", 1, "unknown pad button 'x' (a, b, start, dpad_left"},
+        {"0 pad", 1, "expected '<when> pad <button>'"},
+        {"0 key \x1b[2J", 1, "unknown key '\\x1B[2J'"},
+        {"5 key Tab\n3 pad a", 2, "time order"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 60));
@@ -368,6 +376,56 @@ std::vector<std::string> play(const std::string& text, int frames, float timeSca
         }
     }
     return seen;
+}
+
+// A key or pad line is that key going down in its frame and up in the next, by the name
+// the table spells (any case), as a window's key would: lane keys touch, the rest ask.
+TEST(InputScriptFeed, KeysAndPadButtonsGoDownInTheirFrameAndUpInTheNext) {
+    std::ostringstream diag;
+    SettingsStore store({}, diag);
+    SilentAudioOut audio;
+    Engine engine(store, audio, 1, diag);
+    engine.registerScene("empty", [](Scene&) {});
+    engine.loadScene("empty");
+    std::string error;
+    auto script = InputScript::parse(
+        "1 key left\n1 key shift+TAB\n3 pad dpad_right\n3 pad A\n4 pad start\n5 key Escape\n",
+        error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->lines()[0].button, "Left");
+    EXPECT_EQ(script->lines()[3].button, "a");
+    engine.setInputScript(std::move(*script));
+    using K = InputEvent::Key;
+    struct Want {
+        std::string touches;
+        std::vector<K> moves;
+        bool confirm, pause, back;
+        std::vector<NamedPress> named;
+    };
+    const std::vector<Want> want = {
+        {"", {}, false, false, false, {}},
+        {"0 began 135,480",
+         {K::Left, K::Previous},
+         false,
+         false,
+         false,
+         {{false, "Left"}, {false, "Shift+Tab"}}},
+        {"0 ended 135,480", {}, false, false, false, {}},
+        {"0 began 405,480", {K::Right}, true, false, false, {{true, "dpad_right"}, {true, "a"}}},
+        {"0 ended 405,480", {}, false, true, false, {{true, "start"}}},
+        {"", {}, false, false, true, {{false, "Escape"}}},
+    };
+    for (std::size_t f = 0; f < want.size(); ++f) {
+        SCOPED_TRACE(f);
+        engine.frame(1.0f / 60.0f);
+        const Input& in = engine.input();
+        EXPECT_EQ(describe(in.touches()), want[f].touches);
+        EXPECT_EQ(in.focusMoves(), want[f].moves);
+        EXPECT_EQ(in.confirmPressed(), want[f].confirm);
+        EXPECT_EQ(in.pausePressed(), want[f].pause);
+        EXPECT_EQ(in.backPressed(), want[f].back);
+        EXPECT_EQ(in.namedPresses(), want[f].named);
+    }
 }
 
 TEST(InputScriptFeed, EachTouchArrivesInTheFrameItNames) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/Input.h"
+#include "platform/KeyNames.h"
 #include "platform/RunRecorder.h"
 #include "platform/RunReplay.h"
 
@@ -137,6 +138,41 @@ TEST(RunRecording, AVersionOneRecordingStillReads) {
     EXPECT_TRUE(formatRunStart(sampleStart()).starts_with("tumblewick-recording 2\n"));
 }
 
+// Keys and pad buttons are kept by name and replayed for what they did: the focus moves, the
+// confirm and the pause come back, and the lane key's touch comes back once, from the touches.
+TEST(RunRecording, KeysAndPadButtonsReplayWhatTheyDidWithoutASecondLaneTouch) {
+    Input live(540, 960);
+    live.beginFrame();
+    const auto press = [&live](InputEvent::Kind kind, const char* name) {
+        const auto known =
+            kind == InputEvent::Kind::PadDown ? padButtonNamed(name) : keyNamed(name);
+        ASSERT_TRUE(known) << name;
+        live.handle({.kind = kind, .key = known->key, .name = known->name});
+    };
+    press(InputEvent::Kind::KeyDown, "Left");
+    press(InputEvent::Kind::KeyDown, "Shift+Tab");
+    press(InputEvent::Kind::PadDown, "a");
+    press(InputEvent::Kind::PadDown, "start");
+    live.endEvents();
+    const RecordedFrame recorded = RecordedFrame::of(0.02f, live);
+    EXPECT_EQ(formatFrame(recorded),
+              "frame 0.02 touch 0 began 135 480 key Left key Shift+Tab pad a pad start confirm\n");
+
+    std::string error;
+    const auto replay =
+        RunReplay::parse(formatRunStart(RunStart{.ads = "fill=1"}) + formatFrame(recorded), error);
+    ASSERT_TRUE(replay) << error;
+    Input again(540, 960);
+    again.beginFrame();
+    replay->apply(0, again);
+    again.endEvents();
+    EXPECT_EQ(formatFrame(RecordedFrame::of(0.02f, again)), formatFrame(recorded));
+    EXPECT_EQ(again.focusMoves(), live.focusMoves());
+    EXPECT_EQ(again.focusMoves().size(), 2u);
+    EXPECT_TRUE(again.confirmPressed());
+    EXPECT_TRUE(again.pausePressed());
+}
+
 struct BadRecording {
     std::string body;  // after a good header, or the whole file when it starts with '!'
     std::string message;
@@ -197,6 +233,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecording{"frame 0.1 back back\n", "frame: back given twice"},
         BadRecording{"frame 0.1 quit touch 0 began 1 2\n", "the flags come after the touches"},
         BadRecording{"frame 0.1 jump\n", "frame: unknown word 'jump'"},
+        BadRecording{"frame 0.1 key Jump\n", "unknown key 'Jump'"},
+        BadRecording{"frame 0.1 pad\n", "pad needs <button>"},
+        BadRecording{"frame 0.1 back key Tab\n", "the flags come after the keys"},
         BadRecording{"frame 0.1 \x1b[2J\n", "unknown word '\\x1B[2J'"},
         BadRecording{"!tumblewick-recording 1\nseed -1\n", "seed '-1' is not a whole number"},
         BadRecording{"!tumblewick-recording 1\nclock maybe 0\n", "clock 'maybe' is neither"},

@@ -768,26 +768,48 @@ TEST_F(SdlWindowTest, FingersAreNumberedByArrivalReusingTheLowestFree) {
     }
 }
 
-TEST_F(SdlWindowTest, KeysMapToGameKeysAndRepeatsAreIgnored) {
+TEST_F(SdlWindowTest, KeysMapToGameKeysByNameAndRepeatsAreIgnored) {
     using Key = InputEvent::Key;
-    const std::pair<SDL_Keycode, Key> cases[] = {
-        {SDLK_LEFT, Key::Left},     {SDLK_a, Key::Left},         {SDLK_RIGHT, Key::Right},
-        {SDLK_d, Key::Right},       {SDLK_ESCAPE, Key::Back},    {SDLK_AC_BACK, Key::Back},
-        {SDLK_SPACE, Key::Confirm}, {SDLK_RETURN, Key::Confirm}, {SDLK_x, Key::Other},
+    struct Case {
+        SDL_Keycode sym;
+        Uint16 mod;
+        Key key;
+        const char* name;  // as traced when it goes down; empty: not traced
+    };
+    const Case cases[] = {
+        {SDLK_LEFT, 0, Key::Left, "Left"},
+        {SDLK_a, 0, Key::Left, "A"},
+        {SDLK_RIGHT, 0, Key::Right, "Right"},
+        {SDLK_d, 0, Key::Right, "D"},
+        {SDLK_UP, 0, Key::Up, "Up"},
+        {SDLK_DOWN, 0, Key::Down, "Down"},
+        {SDLK_TAB, 0, Key::Next, "Tab"},
+        {SDLK_TAB, KMOD_LSHIFT, Key::Previous, "Shift+Tab"},
+        {SDLK_ESCAPE, 0, Key::Back, "Escape"},
+        {SDLK_AC_BACK, 0, Key::Back, "Escape"},
+        {SDLK_SPACE, 0, Key::Confirm, "Space"},
+        {SDLK_RETURN, 0, Key::Confirm, "Return"},
+        {SDLK_KP_ENTER, 0, Key::Confirm, "Return"},
+        // F11 and Alt+Enter never reach the game: the window takes them for full screen
+        // (tested with the window's placement).
+        {SDLK_x, 0, Key::Other, ""},
     };
     auto window = open();
     drain(*window);
-    for (const auto& [sym, expected] : cases) {
-        SCOPED_TRACE(SDL_GetKeyName(sym));
-        push(key(SDL_KEYDOWN, sym));
-        push(key(SDL_KEYDOWN, sym, 1));
-        push(key(SDL_KEYUP, sym));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(SDL_GetKeyName(c.sym)) + " mod " + std::to_string(c.mod));
+        SDL_Event down = key(SDL_KEYDOWN, c.sym);
+        down.key.keysym.mod = c.mod;
+        push(down);
+        push(key(SDL_KEYDOWN, c.sym, 1));
+        push(key(SDL_KEYUP, c.sym));
         const auto events = drain(*window);
         ASSERT_EQ(events.size(), 2u);
         EXPECT_EQ(events[0].kind, InputEvent::Kind::KeyDown);
         EXPECT_EQ(events[1].kind, InputEvent::Kind::KeyUp);
-        EXPECT_EQ(events[0].key, expected);
-        EXPECT_EQ(events[1].key, expected);
+        EXPECT_EQ(events[0].key, c.key);
+        EXPECT_EQ(events[0].name, c.name);
+        EXPECT_EQ(events[1].name, "") << "only the press is traced";
     }
 }
 

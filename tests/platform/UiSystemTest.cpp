@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "platform/KeyNames.h"
 #include "platform/TextLabel.h"
 #include "platform/UiButton.h"
 #include "platform/UiImage.h"
@@ -136,6 +139,227 @@ TEST(UiKeys, ConfirmPressesTheDefaultButtonOfTheTopShownPanel) {
     rig.ok->responsive = true;
     confirm();
     EXPECT_EQ(rig.presses, std::vector<std::string>{"yes"});
+}
+
+// A screen of four buttons in two rows, the second row's left one unresponsive and a hidden
+// one beside them, and a modal panel of two that opens over them:
+//   Top      (100,100)   TopRight (300,100)
+//   Low      (100,300)   LowRight (300,300, unresponsive)   Hidden (500,300)
+//   panel: No (100,700, its default)   Yes (300,700)
+struct FocusRig : test::SceneRig {
+    FocusRig() {
+        const std::pair<const char*, Vec2> screen[] = {{"Top", {100, 100}},
+                                                       {"TopRight", {300, 100}},
+                                                       {"Low", {100, 300}},
+                                                       {"LowRight", {300, 300}},
+                                                       {"Hidden", {500, 300}}};
+        for (const auto& [name, at] : screen) {
+            add(name, at, nullptr, ui_layer::kHud);
+        }
+        buttons.at("Top")->focusFirst = true;
+        buttons.at("LowRight")->responsive = false;
+        buttons.at("Hidden")->gameObject().setActive(false);
+        GameObject& p = scene.createObject("Panel");
+        panel = &p.addComponent<UiPanel>(UiRect{{0, 600}, {540, 300}}, true);
+        add("No", {100, 700}, &p, ui_layer::kPanels);
+        add("Yes", {300, 700}, &p, ui_layer::kPanels);
+        panel->defaultButton = buttons.at("No");
+        p.setActive(false);
+        scene.load();
+    }
+    void add(const std::string& name, Vec2 at, GameObject* parent, int layer) {
+        GameObject& o = scene.createObject(name, "Untagged", parent);
+        buttons[name] = &o.addComponent<UiButton>(
+            UiRect{at, {120, 80}}, name, [this, name] { presses.push_back(name); }, layer);
+    }
+    // One frame in which these keys go down (and the previous frame's come up).
+    void keys(const std::vector<std::string>& names, bool pad = false) {
+        input.beginFrame();
+        for (const InputEvent& up : held) {
+            input.handle(up);
+        }
+        held.clear();
+        for (const std::string& n : names) {
+            const auto known = pad ? padButtonNamed(n) : keyNamed(n);
+            ASSERT_TRUE(known) << n;
+            InputEvent e{.kind = pad ? InputEvent::Kind::PadDown : InputEvent::Kind::KeyDown,
+                         .key = known->key,
+                         .name = known->name};
+            input.handle(e);
+            e.kind = pad ? InputEvent::Kind::PadUp : InputEvent::Kind::KeyUp;
+            held.push_back(e);
+        }
+        input.endEvents();
+        scene.frame(frame);
+    }
+    std::string focused() {
+        const UiButton* f = scene.ui().focused();
+        return f != nullptr ? f->gameObject().name() : "";
+    }
+
+    std::map<std::string, UiButton*> buttons;
+    UiPanel* panel = nullptr;
+    std::vector<std::string> presses;
+    std::vector<InputEvent> held;
+};
+
+TEST(UiFocus, KeysMoveItAmongTheButtonsATapCouldPress) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> keys;
+        const char* focused;
+    };
+    const Case cases[] = {
+        {"starts on the button marked first", {}, "Top"},
+        {"Tab in reading order, skipping the unresponsive and the hidden", {"Tab", "Tab"}, "Low"},
+        {"Tab wraps round", {"Tab", "Tab", "Tab"}, "Top"},
+        {"Shift+Tab goes back and wraps", {"Shift+Tab"}, "Low"},
+        {"Right, Left and Down by place", {"Right", "Left", "Down"}, "Low"},
+        {"Down from TopRight: the nearest below, off to one side", {"Right", "Down"}, "Low"},
+        {"Down then Up returns", {"Down", "Up"}, "Top"},
+        {"nothing that way: it stays", {"Up"}, "Top"},
+        {"Right from Low passes the unresponsive and the hidden: up to TopRight",
+         {"Down", "Right"},
+         "TopRight"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FocusRig rig;
+        rig.keys({});
+        for (const std::string& k : c.keys) {
+            rig.keys({k});
+        }
+        EXPECT_EQ(rig.focused(), c.focused);
+    }
+}
+
+TEST(UiFocus, APanelTakesTheFocusAndGivesItBackAndEnterPressesTheFocusedButton) {
+    FocusRig rig;
+    rig.keys({"Tab"});
+    EXPECT_EQ(rig.focused(), "TopRight");
+    rig.panel->gameObject().setActive(true);
+    rig.keys({});
+    EXPECT_EQ(rig.focused(), "No") << "the panel's default button";
+    rig.keys({"Tab"});
+    rig.keys({"Tab"});
+    EXPECT_EQ(rig.focused(), "No") << "the buttons behind a modal panel cannot be reached";
+    rig.keys({"Right"});
+    rig.keys({"Space"});
+    EXPECT_EQ(rig.presses, std::vector<std::string>{"Yes"});
+    rig.panel->gameObject().setActive(false);
+    rig.keys({});
+    EXPECT_EQ(rig.focused(), "Top") << "where the screen's focus starts";
+    rig.keys({"Tab"});
+    rig.keys({"Return"});
+    rig.keys({"a"}, true);
+    EXPECT_EQ(rig.presses, (std::vector<std::string>{"Yes", "TopRight", "TopRight"}));
+}
+
+TEST(UiFocus, LaneKeysSteerTheBirdUnlessAPanelTakesTheirTouch) {
+    FocusRig rig;
+    rig.scene.ui().setLaneKeysSteer(true);
+    rig.keys({"Right"});
+    EXPECT_EQ(rig.focused(), "Top") << "a lane move, not a focus move";
+    ASSERT_EQ(rig.input.touchCount(), 1);
+    EXPECT_FALSE(rig.input.claimed(rig.input.touch(0).fingerId)) << "the bird's touch";
+    rig.keys({"Down"});
+    EXPECT_EQ(rig.focused(), "Low") << "Up and Down never steer";
+    rig.panel->gameObject().setActive(true);
+    rig.keys({"Right"});
+    EXPECT_EQ(rig.focused(), "Yes");
+}
+
+// The menu's settings panel: a round sound switch over two wide buttons. Down goes to the
+// wide one straight below, not the one whose middle lies nearer the switch's line.
+TEST(UiFocus, AWideButtonUnderASmallOneIsStraightBelow) {
+    test::SceneRig rig;
+    const std::pair<const char*, UiRect> layout[] = {{"Sound", {{90, 250}, {84, 84}}},
+                                                     {"Reset", {{80, 360}, {380, 88}}},
+                                                     {"Privacy", {{80, 468}, {380, 88}}}};
+    for (const auto& [name, rect] : layout) {
+        rig.scene.createObject(name).addComponent<UiButton>(rect, name, [] {});
+    }
+    rig.scene.findAny("Sound")->getComponent<UiButton>()->focusFirst = true;
+    rig.scene.load();
+    const auto down = [&rig] {
+        rig.input.beginFrame();
+        rig.input.handle({.kind = InputEvent::Kind::KeyDown, .key = InputEvent::Key::Down});
+        rig.input.endEvents();
+        rig.scene.frame(rig.frame);
+        return rig.scene.ui().focused()->gameObject().name();
+    };
+    EXPECT_EQ(down(), "Reset");
+    EXPECT_EQ(down(), "Privacy");
+}
+
+// The lane keys' touch lands in the middle of each half of the screen; where a panel has a
+// button there (the end of a run's Continue does), the key moves the focus and presses
+// nothing.
+TEST(UiFocus, ALaneKeyNeverPressesTheButtonUnderItsTouch) {
+    FocusRig rig;
+    rig.scene.ui().setLaneKeysSteer(true);
+    rig.add("UnderRight", {360, 440}, &rig.panel->gameObject(), ui_layer::kPanels);
+    rig.panel->gameObject().setActive(true);
+    rig.keys({"Right"});
+    rig.keys({});
+    rig.keys({});
+    EXPECT_TRUE(rig.presses.empty()) << rig.presses.front();
+    EXPECT_EQ(rig.focused(), "Yes") << "the key moved the focus instead";
+    // A finger on the same spot still presses it.
+    rig.input.beginFrame();
+    rig.input.inject({0, TouchPhase::Began, rig.input.laneKeyPoint(InputEvent::Key::Right)});
+    rig.input.endEvents();
+    rig.scene.frame(rig.frame);
+    rig.input.beginFrame();
+    rig.input.inject({0, TouchPhase::Ended, rig.input.laneKeyPoint(InputEvent::Key::Right)});
+    rig.input.endEvents();
+    rig.scene.frame(rig.frame);
+    EXPECT_EQ(rig.presses, std::vector<std::string>{"UnderRight"});
+}
+
+TEST(UiFocus, StartPressesTheButtonMarkedForIt) {
+    FocusRig rig;
+    rig.buttons.at("TopRight")->onPauseKey = true;
+    rig.keys({"start"}, true);
+    EXPECT_EQ(rig.presses, std::vector<std::string>{"TopRight"});
+    rig.panel->gameObject().setActive(true);
+    rig.keys({"start"}, true);
+    EXPECT_EQ(rig.presses, std::vector<std::string>{"TopRight"}) << "covered by the panel";
+}
+
+TEST(UiFocus, TheRingIsDrawnAroundTheFocusedButtonWhileKeysAreInUse) {
+    FocusRig rig;
+    const auto ring = [&rig] {
+        std::vector<UiDraw> draws;
+        rig.scene.collectUi(draws);
+        UiRect box{{1e9f, 1e9f}, {0, 0}};
+        int edges = 0;
+        for (const UiDraw& d : draws) {
+            if (d.kind == UiDraw::Kind::Fill && d.rect.size != Vec2{540, 960}) {
+                ++edges;
+                box.topLeft = {std::min(box.topLeft.x, d.rect.topLeft.x),
+                               std::min(box.topLeft.y, d.rect.topLeft.y)};
+            }
+        }
+        return std::pair(edges, box.topLeft);
+    };
+    rig.keys({});
+    EXPECT_EQ(ring().first, 0) << "no ring before a key is used";
+    rig.keys({"Tab"});
+    const auto [edges, corner] = ring();
+    EXPECT_EQ(edges, 8) << "two bands of four edges";
+    EXPECT_LT(corner.x, 300.0f);
+    EXPECT_GT(corner.x, 280.0f) << "just outside TopRight";
+    rig.input.beginFrame();
+    rig.input.inject({0, TouchPhase::Began, {10, 10}});
+    rig.input.endEvents();
+    rig.scene.frame(rig.frame);
+    EXPECT_EQ(ring().first, 8) << "an injected touch is not the player's pointer";
+    rig.input.beginFrame();
+    rig.input.handle({.kind = InputEvent::Kind::PointerDown, .position = {10, 10}});
+    rig.input.endEvents();
+    rig.scene.frame(rig.frame);
+    EXPECT_EQ(ring().first, 0) << "the mouse hides it";
 }
 
 TEST(UiTrace, EveryPressIsTracedWithItsHandlerAndObject) {
