@@ -542,6 +542,93 @@ TEST_F(SettingsStoreTest, RaiseKeepsTheBestOfTwoStoresAndWriteStillResets) {
     EXPECT_EQ(diag_.str(), "");
 }
 
+// Two games on one folder, the second loaded long before the first won its levels: a win or
+// a retry counts on from what the file holds, never from the copy a game loaded.
+TEST_F(SettingsStoreTest, IncrementCountsOnFromTheFileNotFromTheCopy) {
+    SettingsStore ahead(file_, diag_);
+    SettingsStore behind(file_, diag_);
+    for (int win = 0; win < 42; ++win) {
+        ahead.increment("Current_Level", 100);
+    }
+    EXPECT_EQ(behind.read("Current_Level"), 0);  // its copy is still the one it loaded
+    behind.increment("Current_Level", 100);
+    EXPECT_EQ(behind.read("Current_Level"), 43);  // and is refreshed from what was stored
+    ahead.increment("Forced_Ad_Counter");
+    behind.increment("Forced_Ad_Counter");
+    EXPECT_EQ(behind.read("Forced_Ad_Counter"), 2);
+    EXPECT_EQ(RawDb(file_).column("SELECT key || '=' || value FROM settings ORDER BY key"),
+              (std::vector<std::string>{"Current_Level=43", "Forced_Ad_Counter=2"}));
+
+    // Every mission won stays every mission won; a level set past it on purpose stays too.
+    for (const auto& [stored, after] :
+         std::vector<std::pair<std::string, std::string>>{{"99", "100"},
+                                                          {"100", "100"},
+                                                          {"150", "150"},
+                                                          {"-5", "-4"},
+                                                          {"'abc'", "1"},
+                                                          {"2147483647", "2147483647"}}) {
+        RawDb(file_).exec("UPDATE settings SET value = " + stored + " WHERE key = 'Current_Level'");
+        behind.increment("Current_Level", 100);
+        EXPECT_EQ(RawDb(file_).column("SELECT value FROM settings WHERE key = 'Current_Level'"),
+                  std::vector<std::string>{after})
+            << stored;
+        EXPECT_EQ(std::to_string(behind.read("Current_Level")), after) << stored;
+    }
+    ahead.write("Forced_Ad_Counter", kMax);
+    behind.increment("Forced_Ad_Counter");
+    EXPECT_EQ(behind.read("Forced_Ad_Counter"), kMax);
+    EXPECT_EQ(diag_.str(), "");
+}
+
+// Increments made while another game holds the lock wait in the queue and still count on
+// from the file's value when they land, whatever the other game stored meanwhile.
+TEST_F(SettingsStoreTest, QueuedIncrementsAddToWhatTheFileHoldsWhenTheyLand) {
+    SettingsStore store(file_, diag_);
+    store.write("Current_Level", 3);
+    RawDb other(file_);
+    other.exec("BEGIN IMMEDIATE");
+    other.exec("UPDATE settings SET value = 20 WHERE key = 'Current_Level'");
+    store.increment("Current_Level", 100);
+    store.increment("Current_Level", 100);
+    EXPECT_EQ(store.read("Current_Level"), 5);  // the best guess while the file is busy
+    EXPECT_EQ(store.pendingCount(), 1);
+    other.exec("COMMIT");
+    store.refresh();  // a scene load: the other game's value with ours on top
+    EXPECT_EQ(store.pendingCount(), 0);
+    EXPECT_EQ(store.read("Current_Level"), 22);
+    EXPECT_EQ(other.column("SELECT value FROM settings WHERE key = 'Current_Level'"),
+              std::vector<std::string>{"22"});
+}
+
+// A best score held as text or a blob (a hand edit, another tool) reads 0, and SQL's max()
+// would rank it above every number: the next best replaces it, stored as an integer.
+TEST_F(SettingsStoreTest, ABestHeldAsTextOrBlobIsReplacedByTheNextBestAsAnInteger) {
+    struct Case {
+        const char* stored;
+        std::int32_t reads;
+    };
+    for (const Case& c : {Case{"''", 0}, Case{"'abc'", 0}, Case{"'1,000'", 1}, Case{"X''", 0},
+                          Case{"X'3130'", 10}, Case{"2.5", 2}}) {
+        fs::remove(file_);
+        {
+            RawDb raw(file_);
+            raw.exec("CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
+            raw.exec(std::string("INSERT INTO settings VALUES('HighScore', ") + c.stored + ")");
+        }
+        SettingsStore store(file_, diag_);
+        EXPECT_EQ(store.read("HighScore"), c.reads) << c.stored;
+        store.raise("HighScore", 42);
+        EXPECT_EQ(store.read("HighScore"), 42) << c.stored;
+        EXPECT_EQ(RawDb(file_).column("SELECT typeof(value) || ' ' || value FROM settings"),
+                  std::vector<std::string>{"integer 42"})
+            << c.stored;
+        store.raise("HighScore", 41);  // from here on it is a best like any other
+        EXPECT_EQ(RawDb(file_).column("SELECT value FROM settings"),
+                  std::vector<std::string>{"42"});
+    }
+    EXPECT_EQ(diag_.str(), "");
+}
+
 // Queued while locked: a raise after a reset keeps the larger of the two, order is kept, and
 // a refresh at a scene load neither undoes the queued writes nor hides the other's.
 TEST_F(SettingsStoreTest, QueuedWritesWinOverTheDiskAtRefreshAndMergeInOrder) {
