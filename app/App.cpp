@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "missions/Mission_Data_Manager.h"
 #include "missions/StoredKeys.h"
 #include "platform/Audio.h"
@@ -316,6 +318,15 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
     }
     if (cl.traceFile && !engine.trace().open(*cl.traceFile, diag)) {
         return 2;
+    }
+    // Said on stderr by the store already; the trace says it too, for whoever reads the run.
+    if (!store.notSaving().empty() && engine.trace().enabled()) {
+        engine.trace().line(nlohmann::json{
+            {"event", "settings"},
+            {"frame", engine.time().frameCount()},
+            {"saved", false},
+            {"reason",
+             store.notSaving()}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     }
     auto ownRecorder = std::make_unique<RunRecorder>();
     RunRecorder& recorder = *ownRecorder;

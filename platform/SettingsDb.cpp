@@ -3,7 +3,6 @@
 #include "platform/SqliteTransaction.h"
 
 #include <sqlite3.h>
-#include <sys/statvfs.h>
 
 #include <algorithm>
 #include <cctype>
@@ -81,33 +80,6 @@ SettingsDb::Error damage(std::string reason) {
     return {.damaged = true, .busy = false, .reason = std::move(reason)};
 }
 
-// True when `file` lies on a file system mounted read-only, where nobody can change it.
-bool onReadOnlyDisk(const std::filesystem::path& file) {
-    struct statvfs disk {};
-    std::error_code ec;
-    return std::filesystem::exists(file, ec) && ::statvfs(file.c_str(), &disk) == 0 &&
-           (disk.f_flag & ST_RDONLY) != 0;
-}
-
-// `file` as an SQLite URI that opens it as unchangeable, so that no lock or shared-memory
-// file is needed beside it.
-std::string immutableUri(const std::filesystem::path& file) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string uri = "file:";
-    for (const char c : file.string()) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (std::isalnum(byte) != 0 ||
-            std::string_view("/-_.~").find(c) != std::string_view::npos) {
-            uri += c;
-        } else {
-            uri += '%';
-            uri += kHex[byte >> 4];
-            uri += kHex[byte & 0xf];
-        }
-    }
-    return uri + "?immutable=1";
-}
-
 // What the file holds before we rely on it.
 enum class Shape { empty, ours, foreign, wrongColumns };
 
@@ -148,7 +120,7 @@ SettingsDb::Opened SettingsDb::open(const std::filesystem::path& file, int busyM
     for (;;) {
         Opened opened = openOnce(file, busyMs, false);
         const auto* error = std::get_if<Error>(&opened);
-        if (error != nullptr && !error->busy && !error->damaged && onReadOnlyDisk(file)) {
+        if (error != nullptr && !error->busy && !error->damaged && sqlite::onReadOnlyDisk(file)) {
             // A WAL file on a read-only mount opens only as immutable: SQLite cannot create
             // the shared-memory file beside it. Nobody can change the file there meanwhile.
             return openOnce(file, busyMs, true);
@@ -165,7 +137,7 @@ SettingsDb::Opened SettingsDb::openOnce(const std::filesystem::path& file, int b
     auto self = std::make_unique<SettingsDb>(Key{});
     sqlite3* raw = nullptr;
     const int opened = readOnlyDisk
-                           ? sqlite3_open_v2(immutableUri(file).c_str(), &raw,
+                           ? sqlite3_open_v2(sqlite::immutableUri(file).c_str(), &raw,
                                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
                            : sqlite3_open_v2(file.c_str(), &raw,
                                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

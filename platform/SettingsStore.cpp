@@ -67,8 +67,12 @@ struct SettingsStore::Impl {
         }
         if (!pending_.empty()) {
             diag_ << "settings: could not save";
+            std::vector<std::string_view> named;
             for (const Change& c : pending_) {
-                diag_ << " " << printable(c.key) << "=" << c.value;
+                if (std::find(named.begin(), named.end(), c.key) == named.end()) {
+                    named.push_back(c.key);
+                    diag_ << " " << printable(c.key) << "=" << read(c.key);  // as play left it
+                }
             }
             diag_ << " to " << path_ << " before quitting (" << lastReason_ << ")\n";
         }

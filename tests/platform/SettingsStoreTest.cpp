@@ -1,5 +1,7 @@
 #include "platform/SettingsStore.h"
 
+#include "tests/support/ReadOnlyMount.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -816,6 +818,92 @@ TEST_F(SettingsStoreTest, ReadOnlyFileWithACrashJournalStaysWithItsJournal) {
 
     fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(SettingsStore(file_, diag_).read("HighScore"), 100);
+}
+
+// A good data folder on a read-only disk (a read-only mount; as root, as CI runs, file modes
+// would not bite): the game plays with the progress the file holds and says once that it
+// will not be saved. SQLite cannot open a WAL file there the usual way, having nowhere to
+// put its shared-memory file.
+TEST_F(SettingsStoreTest, ReadOnlyDiskGivesTheStoredProgressAndSaysOnceItIsNotSaved) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& folder)> make;
+    };
+    const auto rows = [](RawDb& raw) {
+        raw.exec("CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
+        raw.exec("INSERT INTO settings VALUES('Current_Level', 42), ('HighScore', 4321)");
+    };
+    const std::vector<Case> cases = {
+        {"closed by the game",
+         [](const fs::path& folder) {
+             std::ostringstream quiet;
+             SettingsStore store(folder / "settings.db", quiet);
+             store.write("Current_Level", 42);
+             store.write("HighScore", 4321);
+         }},
+        {"left by a killed game, the values still in its -wal",
+         [&](const fs::path& folder) {
+             const fs::path live = dir_ / "live";
+             fs::create_directories(live);
+             RawDb raw(live / "settings.db");
+             raw.exec("PRAGMA journal_mode=WAL");
+             raw.exec("PRAGMA wal_autocheckpoint=0");
+             rows(raw);
+             for (const char* suffix : {"", "-wal", "-shm"}) {
+                 fs::copy_file(live / ("settings.db" + std::string(suffix)),
+                               folder / ("settings.db" + std::string(suffix)));
+             }
+         }},
+        {"in a rollback journal",
+         [&](const fs::path& folder) {
+             RawDb raw(folder / "settings.db");
+             raw.exec("PRAGMA journal_mode=DELETE");
+             rows(raw);
+         }},
+    };
+    for (const Case& c : cases) {
+        const fs::path disk = dir_ / "disk";
+        const fs::path view = dir_ / "view";
+        fs::remove_all(disk);
+        fs::remove_all(dir_ / "live");
+        fs::create_directories(disk);
+        c.make(disk);
+        std::vector<std::pair<fs::path, std::string>> before;
+        for (const auto& entry : fs::directory_iterator(disk)) {
+            before.emplace_back(entry.path().filename(), readBytes(entry.path()));
+        }
+        std::sort(before.begin(), before.end());
+        std::ostringstream diag;
+        {
+            const test::ReadOnlyMount readOnly(disk, view);
+            if (!readOnly.failure().empty()) {
+                GTEST_SKIP() << readOnly.failure();
+            }
+            SettingsStore store(view / "settings.db", diag);
+            EXPECT_EQ(store.read("Current_Level"), 42) << c.name;
+            EXPECT_EQ(store.read("HighScore"), 4321) << c.name;
+            EXPECT_TRUE(store.notSaving().starts_with("read-only"))
+                << c.name << ": " << store.notSaving();
+            store.increment("Current_Level", 100);
+            store.raise("HighScore", 5000);
+            for (int frame = 0; frame < 300; ++frame) {
+                store.retryPending();
+            }
+            EXPECT_EQ(store.read("Current_Level"), 43) << c.name;  // play goes on with them
+            EXPECT_EQ(store.read("HighScore"), 5000) << c.name;
+        }
+        const std::string said = diag.str();
+        EXPECT_NE(said.find("is read-only"), std::string::npos) << c.name << ": " << said;
+        EXPECT_NE(said.find("will not be saved"), std::string::npos) << c.name << ": " << said;
+        // Once at the start, and once at the end naming what was not saved.
+        EXPECT_EQ(lineCount(said), 2) << c.name << ": " << said;
+        std::vector<std::pair<fs::path, std::string>> after;
+        for (const auto& entry : fs::directory_iterator(disk)) {
+            after.emplace_back(entry.path().filename(), readBytes(entry.path()));
+        }
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(after, before) << c.name;
+    }
 }
 
 // A file that is not a database goes aside together with whatever journal files lie beside
