@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -22,11 +23,14 @@ namespace {
 namespace fs = std::filesystem;
 using test::fileText;
 
-// Every file of a folder and its bytes.
+// Every file of a folder with its size and a hash of its bytes (short enough to show when
+// they differ).
 std::map<std::string, std::string> folderBytes(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        files[entry.path().filename().string()] = fileText(entry.path());
+        const std::string bytes = fileText(entry.path());
+        files[entry.path().filename().string()] = std::to_string(bytes.size()) + " bytes, hash " +
+                                                  std::to_string(std::hash<std::string>{}(bytes));
     }
     return files;
 }
@@ -154,7 +158,7 @@ TEST_F(DataFolderOnAnOddDisk, AnotherProgramsDatabaseIsSetAsideWithEveryByte) {
 
     EXPECT_EQ(run("events", data()), 1);
     EXPECT_NE(err().find("of another program"), std::string::npos) << err();
-    EXPECT_EQ(fileText(data() / "events.db"), file);
+    EXPECT_TRUE(fileText(data() / "events.db") == file);
 
     ASSERT_EQ(run("--headless --level 2 --frames 60", data()), 0) << err();
     EXPECT_NE(err().find("is not a usable events file"), std::string::npos) << err();
@@ -167,8 +171,8 @@ TEST_F(DataFolderOnAnOddDisk, AnotherProgramsDatabaseIsSetAsideWithEveryByte) {
         }
     }
     ASSERT_FALSE(aside.empty()) << err();
-    EXPECT_EQ(fileText(aside), file);
-    EXPECT_EQ(fileText(aside + "-wal"), log);
+    EXPECT_TRUE(fileText(aside) == file);
+    EXPECT_TRUE(fileText(aside + "-wal") == log);
     EXPECT_EQ(run("events", data()), 0) << err();
     EXPECT_NE(out().find("level_2_started"), std::string::npos) << out();
 }
