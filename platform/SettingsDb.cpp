@@ -20,7 +20,9 @@ namespace tw {
 
 namespace {
 
-constexpr const char* kSelectAllSql = "SELECT key, value FROM settings";
+// Only text keys: the game writes no other, and a key held as a blob or a number that spells
+// one of ours would otherwise stand in for it at random.
+constexpr const char* kSelectAllSql = "SELECT key, value FROM settings WHERE typeof(key) = 'text'";
 constexpr const char* kReplaceSql =
     "INSERT INTO settings(key, value) VALUES(?1, ?2) "
     "ON CONFLICT(key) DO UPDATE SET value = excluded.value RETURNING value";
