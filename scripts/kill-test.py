@@ -129,12 +129,15 @@ def interleave(rows, killed, companion):
             if not ec and b == len(companion):
                 following.add((a, ek, 1))
         states = following
-    done = [(ek + ec, len(rows) - a - ek - ec, ek, ec) for a, ek, ec in states
+    done = [(ek + ec, ec, -(len(rows) - a - ek - ec), ek) for a, ek, ec in states
             if a == len(killed)]
     if not done:
         return None
-    _, used, ek, ec = min(done)  # the split that leaves the fewest rows untraced
-    return used, ek, ec
+    # The fewest rows untraced; then the killed game's rather than the companion's (whose
+    # trace is read after the file, so it has nearly always caught up); then the most of the
+    # companion's traced events.
+    _, ec, used, ek = min(done)
+    return -used, ek, ec
 
 
 class Checker:
@@ -261,11 +264,10 @@ class Checker:
         self.follow_companion()
         if self.companion_untraced is not None and \
                 len(self.companion_events) > self.companion_used:
-            if self.companion_events[self.companion_used] != self.companion_untraced:
-                raise Failure(f"the companion's event committed before it was traced, "
-                              f"{self.companion_untraced}, is traced as "
-                              f"{self.companion_events[self.companion_used]}")
-            self.companion_used += 1
+            # A row the last check could give to either game: if the companion's trace has
+            # it now, it was the companion's; otherwise it was the killed game's last one.
+            if self.companion_events[self.companion_used] == self.companion_untraced:
+                self.companion_used += 1
             self.companion_untraced = None
         rows = [event_key(service, name, json.loads(parameters))
                 for _, service, name, parameters in new]
@@ -278,10 +280,8 @@ class Checker:
                           f"companion's next ones {companion[:len(rows)]}")
         used, untraced_killed, untraced_companion = split
         if untraced_companion:
-            self.companion_untraced = rows[-1] if not untraced_killed else None
-            if self.companion_untraced is None:
-                # Which of the two last rows is whose does not matter for later checks.
-                self.companion_untraced = next(r for r in reversed(rows) if r not in killed)
+            self.companion_untraced = rows[-1] if not untraced_killed else \
+                next(r for r in reversed(rows) if r not in killed)
         self.companion_used += used
         self.totals["untraced"] += untraced_killed + untraced_companion
 

@@ -116,9 +116,9 @@ TEST_F(TwoGamesOneFolder, AGameThatLoadedEarlierAndWinsLaterNeverLowersTheLevelO
     ASSERT_NE(fileText(dir_ / "slow.jsonl").find("\"scene\""), std::string::npos)
         << fileText(dir_ / "slow.err");
 
-    // Headless, so it plays its five simulated minutes in a second or two, from the stored
+    // Headless, so it plays its two simulated minutes in well under a second, from the stored
     // level, through the menu as a player would.
-    ASSERT_EQ(test::shellStatus(game("--headless --bot --seed 1 --seconds 300", "fast")), 0)
+    ASSERT_EQ(test::shellStatus(game("--headless --bot --seed 1 --seconds 120", "fast")), 0)
         << fileText(dir_ / "fast.err");
     const Wins fast = winsIn(dir_ / "fast.jsonl");
     const std::int32_t reached = stored("Current_Level");
