@@ -364,10 +364,6 @@ SettingsDb::Loaded SettingsDb::commit(const std::vector<Change>& changes) {
     return stored;
 }
 
-}  // namespace tw
-
-namespace tw {
-
 // Inside the commit's transaction, which holds the write lock: nobody can change the value
 // between this read and the write that follows.
 int SettingsDb::addTo(const Change& change, std::int32_t& value) {

@@ -110,18 +110,21 @@ struct SettingsStore::Impl {
         }
     }
 
-    // In the order of the writes. A plain write supersedes what is queued for its key; a
-    // raise after a raise keeps the larger, and an addition after an addition adds up, so the
-    // queue holds only a few changes per key however long the file stays locked.
+    // In the order of the writes of each key (keys do not depend on each other). A plain
+    // write supersedes what is queued for its key; a raise after a raise keeps the larger, and
+    // an addition after an addition adds up, so the queue holds at most a few changes per key
+    // however long the file stays locked.
     void enqueue(Change change) {
         if (!change.raise && !change.add) {
             std::erase_if(pending_, [&](const Change& c) { return c.key == change.key; });
-        } else if (!pending_.empty() && pending_.back().key == change.key &&
-                   pending_.back().raise == change.raise && pending_.back().add == change.add &&
-                   pending_.back().ceiling == change.ceiling) {
-            Change& last = pending_.back();
-            last.value = applied(change, last.value);
-            return;
+        } else {
+            const auto last = std::find_if(pending_.rbegin(), pending_.rend(),
+                                           [&](const Change& c) { return c.key == change.key; });
+            if (last != pending_.rend() && last->raise == change.raise && last->add == change.add &&
+                last->ceiling == change.ceiling) {
+                last->value = applied(change, last->value);
+                return;
+            }
         }
         pending_.push_back(std::move(change));
     }

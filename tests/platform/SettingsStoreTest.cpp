@@ -590,16 +590,20 @@ TEST_F(SettingsStoreTest, QueuedIncrementsAddToWhatTheFileHoldsWhenTheyLand) {
     RawDb other(file_);
     other.exec("BEGIN IMMEDIATE");
     other.exec("UPDATE settings SET value = 20 WHERE key = 'Current_Level'");
-    store.increment("Current_Level", 100);
-    store.increment("Current_Level", 100);
-    EXPECT_EQ(store.read("Current_Level"), 5);  // the best guess while the file is busy
-    EXPECT_EQ(store.pendingCount(), 1);
+    for (int frame = 0; frame < 40; ++frame) {  // other keys written in between
+        store.increment("Current_Level", 100);
+        store.write("Volume", frame % 2);
+        store.raise("HighScore", frame);
+        store.retryPending();
+    }
+    EXPECT_EQ(store.read("Current_Level"), 43);  // the best guess while the file is busy
+    EXPECT_EQ(store.pendingCount(), 3);          // one change per key, however long it waits
     other.exec("COMMIT");
     store.refresh();  // a scene load: the other game's value with ours on top
     EXPECT_EQ(store.pendingCount(), 0);
-    EXPECT_EQ(store.read("Current_Level"), 22);
-    EXPECT_EQ(other.column("SELECT value FROM settings WHERE key = 'Current_Level'"),
-              std::vector<std::string>{"22"});
+    EXPECT_EQ(store.read("Current_Level"), 60);
+    EXPECT_EQ(other.column("SELECT key || '=' || value FROM settings ORDER BY key"),
+              (std::vector<std::string>{"Current_Level=60", "HighScore=39", "Volume=1"}));
 }
 
 // A best score held as text or a blob (a hand edit, another tool) reads 0, and SQL's max()
