@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "missions/Mission_Data_Manager.h"
 #include "missions/StoredKeys.h"
 #include "platform/Audio.h"
@@ -26,6 +28,7 @@
 #include "platform/FileUrl.h"
 #include "platform/Fnv1a.h"
 #include "platform/FolderCopy.h"
+#include "platform/JsonText.h"
 #include "platform/Paths.h"
 #include "platform/RunRecorder.h"
 #include "platform/RunReplay.h"
@@ -431,6 +434,13 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
     }
     if (window) {
         window->traceTo(engine.trace(), engine.time());
+    }
+    // Said on stderr by the store already; the trace says it too, for whoever reads the run.
+    if (!store.notSaving().empty() && engine.trace().enabled()) {
+        engine.trace().line(jsonText(nlohmann::json{{"event", "settings"},
+                                                    {"frame", engine.time().frameCount()},
+                                                    {"saved", false},
+                                                    {"reason", store.notSaving()}}));
     }
     auto ownRecorder = std::make_unique<RunRecorder>();
     RunRecorder& recorder = *ownRecorder;

@@ -73,13 +73,16 @@ std::optional<std::vector<EventQueue::Event>> EventQueue::read(const std::filesy
     if (!std::filesystem::exists(file, ec)) {
         return std::vector<Event>{};  // no event was ever queued here
     }
-    auto opened = SqliteFile::open(file, kSchema, 1000);
+    auto opened = SqliteFile::openForReading(file, kSchema, 1000);
     if (auto* failed = std::get_if<SqliteFile::Error>(&opened)) {
-        error = "cannot open " + file.string() + " (" + failed->reason + ")";
+        error = "cannot read " + file.string() + " (" + failed->reason + ")";
         return std::nullopt;
     }
     auto& db = *std::get<std::unique_ptr<SqliteFile>>(opened);
     std::vector<Event> events;
+    if (!db.hasTable("events")) {
+        return events;  // a file the game created but never wrote an event to
+    }
     const auto failed = db.query(kSelectSince, {since}, [&](const SqliteFile::Row& row) {
         const auto* sequence = std::get_if<std::int64_t>(&row[0]);
         events.push_back({sequence != nullptr ? *sequence : 0, textOf(row[1]), textOf(row[2]),

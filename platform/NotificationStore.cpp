@@ -100,12 +100,16 @@ std::optional<NotificationStore::Contents> NotificationStore::read(
     if (!std::filesystem::exists(file, ec)) {
         return Contents{};
     }
-    auto opened = SqliteFile::open(file, kSchema, 1000);
+    auto opened = SqliteFile::openForReading(file, kSchema, 1000);
     if (auto* failed = std::get_if<SqliteFile::Error>(&opened)) {
-        error = "cannot open " + file.string() + " (" + failed->reason + ")";
+        error = "cannot read " + file.string() + " (" + failed->reason + ")";
         return std::nullopt;
     }
-    auto contents = loadFrom(*std::get<std::unique_ptr<SqliteFile>>(opened), error);
+    auto& db = *std::get<std::unique_ptr<SqliteFile>>(opened);
+    if (!db.hasTable("notifications") || !db.hasTable("channels")) {
+        return Contents{};  // a file the game created but never scheduled anything in
+    }
+    auto contents = loadFrom(db, error);
     if (!contents) {
         error = "cannot read " + file.string() + " (" + error + ")";
     }

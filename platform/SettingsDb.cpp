@@ -1,6 +1,7 @@
 #include "platform/SettingsDb.h"
 
 #include "platform/SqliteTransaction.h"
+#include "platform/WindowPlacementFile.h"
 
 #include <sqlite3.h>
 
@@ -10,7 +11,9 @@
 #include <fstream>
 #include <limits>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -18,19 +21,22 @@ namespace tw {
 
 namespace {
 
-constexpr const char* kSelectAllSql = "SELECT key, value FROM settings";
+// Only text keys: the game writes no other, and a key held as a blob or a number that spells
+// one of ours would otherwise stand in for it at random.
+constexpr const char* kSelectAllSql = "SELECT key, value FROM settings WHERE typeof(key) = 'text'";
 constexpr const char* kReplaceSql =
     "INSERT INTO settings(key, value) VALUES(?1, ?2) "
     "ON CONFLICT(key) DO UPDATE SET value = excluded.value RETURNING value";
 // One statement, so a second process raising the same key at the same moment cannot slip a
-// lower value in between a read and a write.
+// lower value in between a read and a write. Only an integer is a score to beat: SQL's max()
+// ranks any text or blob above every number, so a hand-edited '' or '1,000' would otherwise
+// keep every later best out.
 constexpr const char* kRaiseSql =
     "INSERT INTO settings(key, value) VALUES(?1, ?2) "
-    "ON CONFLICT(key) DO UPDATE SET value = max(value, excluded.value) RETURNING value";
-// IF NOT EXISTS: two games started together on a fresh folder both get here, and the second
-// must find the first one's table rather than take the file for someone else's.
-constexpr const char* kCreateSql =
-    "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
+    "ON CONFLICT(key) DO UPDATE SET value = CASE WHEN typeof(value) = 'integer' "
+    "THEN max(value, excluded.value) ELSE excluded.value END RETURNING value";
+constexpr const char* kSelectOneSql = "SELECT value FROM settings WHERE key = ?1";
+constexpr const char* kCreateSql = kSettingsTableSql;
 
 // Diagnostics are one line each; SQLite's own texts (and hand-edited keys) may hold breaks.
 std::string oneLine(std::string_view text) {
@@ -112,8 +118,13 @@ SettingsDb::Opened SettingsDb::open(const std::filesystem::path& file, int busyM
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(busyMs);
     for (;;) {
-        Opened opened = openOnce(file, busyMs);
+        Opened opened = openOnce(file, busyMs, false);
         const auto* error = std::get_if<Error>(&opened);
+        if (error != nullptr && !error->busy && !error->damaged && sqlite::onReadOnlyDisk(file)) {
+            // A WAL file on a read-only mount opens only as immutable: SQLite cannot create
+            // the shared-memory file beside it. Nobody can change the file there meanwhile.
+            return openOnce(file, busyMs, true);
+        }
         if (error == nullptr || !error->busy || Clock::now() >= deadline) {
             return opened;
         }
@@ -121,11 +132,15 @@ SettingsDb::Opened SettingsDb::open(const std::filesystem::path& file, int busyM
     }
 }
 
-SettingsDb::Opened SettingsDb::openOnce(const std::filesystem::path& file, int busyMs) {
+SettingsDb::Opened SettingsDb::openOnce(const std::filesystem::path& file, int busyMs,
+                                        bool readOnlyDisk) {
     auto self = std::make_unique<SettingsDb>(Key{});
     sqlite3* raw = nullptr;
-    const int opened =
-        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int opened = readOnlyDisk
+                           ? sqlite3_open_v2(sqlite::immutableUri(file).c_str(), &raw,
+                                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+                           : sqlite3_open_v2(file.c_str(), &raw,
+                                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     self->db_.reset(raw);  // owned even when the open failed: the handle still has to be closed
     if (opened != SQLITE_OK) {
         return self->error(opened);
@@ -133,6 +148,9 @@ SettingsDb::Opened SettingsDb::openOnce(const std::filesystem::path& file, int b
     sqlite3* const db = self->db_.get();
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, busyMs);
+    // Until the file is known to be ours, closing must not fold its log into it: a file set
+    // aside keeps every byte, its -wal included.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     auto prepare = [db](const char* sql, int flags, StmtPtr& into) {
         sqlite3_stmt* stmt = nullptr;
@@ -146,8 +164,11 @@ SettingsDb::Opened SettingsDb::openOnce(const std::filesystem::path& file, int b
 
     auto inspect = [&](Shape& shape) {
         StmtPtr objects;
-        int rc = prepare("SELECT type, tbl_name = 'settings' COLLATE NOCASE FROM sqlite_master", 0,
-                         objects);
+        // The window's placement lives beside the settings: its table is ours too.
+        const std::string sql =
+            std::string("SELECT type, tbl_name = 'settings' COLLATE NOCASE, tbl_name = '") +
+            kWindowPlacementTable + "' COLLATE NOCASE FROM sqlite_master";
+        int rc = prepare(sql.c_str(), 0, objects);
         if (rc != SQLITE_OK) {
             return rc;
         }
@@ -159,7 +180,8 @@ SettingsDb::Opened SettingsDb::openOnce(const std::filesystem::path& file, int b
             // Indexes of our own table (the primary key's) belong to it; a view named
             // "settings" does not make this our file.
             hasTable = hasTable || (ours && type == "table");
-            hasOthers = hasOthers || !ours || type == "view";
+            const bool placement = sqlite3_column_int(objects.get(), 2) != 0 && type != "view";
+            hasOthers = hasOthers || (!ours && !placement) || type == "view";
         }
         if (rc != SQLITE_DONE) {
             return rc;
@@ -204,6 +226,9 @@ SettingsDb::Opened SettingsDb::openOnce(const std::filesystem::path& file, int b
     }
     if (shape == Shape::wrongColumns) {
         return damage("its settings table has the wrong columns");
+    }
+    if (shape == Shape::ours) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     }
 
     // A page damaged inside the table would otherwise only surface on some later read; the
@@ -254,10 +279,12 @@ SettingsDb::Opened SettingsDb::openOnce(const std::filesystem::path& file, int b
     if (shape != Shape::ours) {
         return damage("it is not a settings database");
     }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
     if ((code = prepare(kSelectAllSql, SQLITE_PREPARE_PERSISTENT, self->selectAll_)) != SQLITE_OK ||
         (code = prepare(kReplaceSql, SQLITE_PREPARE_PERSISTENT, self->replace_)) != SQLITE_OK ||
-        (code = prepare(kRaiseSql, SQLITE_PREPARE_PERSISTENT, self->raise_)) != SQLITE_OK) {
+        (code = prepare(kRaiseSql, SQLITE_PREPARE_PERSISTENT, self->raise_)) != SQLITE_OK ||
+        (code = prepare(kSelectOneSql, SQLITE_PREPARE_PERSISTENT, self->selectOne_)) != SQLITE_OK) {
         return self->error(code);
     }
     return self;
@@ -313,12 +340,16 @@ SettingsDb::Loaded SettingsDb::commit(const std::vector<Change>& changes) {
     }
     Values stored;
     for (const Change& change : changes) {
+        std::int32_t value = change.value;
+        if (change.add && (code = addTo(change, value)) != SQLITE_OK) {
+            break;
+        }
         sqlite3_stmt* const stmt = change.raise ? raise_.get() : replace_.get();
         const sqlite::StmtReset reset{stmt};
         code = sqlite3_bind_text(stmt, 1, change.key.data(), static_cast<int>(change.key.size()),
                                  SQLITE_STATIC);
         if (code == SQLITE_OK) {
-            code = sqlite3_bind_int64(stmt, 2, change.value);
+            code = sqlite3_bind_int64(stmt, 2, value);
         }
         if (code == SQLITE_OK && (code = sqlite3_step(stmt)) == SQLITE_ROW) {
             stored[change.key] = clampToInt32(sqlite3_column_int64(stmt, 0));
@@ -333,6 +364,30 @@ SettingsDb::Loaded SettingsDb::commit(const std::vector<Change>& changes) {
         return *failed;
     }
     return stored;
+}
+
+// Inside the commit's transaction, which holds the write lock: nobody can change the value
+// between this read and the write that follows.
+int SettingsDb::addTo(const Change& change, std::int32_t& value) {
+    sqlite3_stmt* const stmt = selectOne_.get();
+    const sqlite::StmtReset reset{stmt};
+    int code = sqlite3_bind_text(stmt, 1, change.key.data(), static_cast<int>(change.key.size()),
+                                 SQLITE_STATIC);
+    if (code != SQLITE_OK) {
+        return code;
+    }
+    std::int64_t stored = 0;  // a key never written reads 0
+    if ((code = sqlite3_step(stmt)) == SQLITE_ROW) {
+        stored = clampToInt32(sqlite3_column_int64(stmt, 0));  // as load() reads it
+        code = sqlite3_step(stmt);
+    }
+    if (code != SQLITE_DONE) {
+        return code;
+    }
+    value = stored >= change.ceiling ? static_cast<std::int32_t>(stored)
+                                     : static_cast<std::int32_t>(std::min<std::int64_t>(
+                                           stored + change.value, change.ceiling));
+    return SQLITE_OK;
 }
 
 }  // namespace tw

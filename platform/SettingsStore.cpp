@@ -67,8 +67,12 @@ struct SettingsStore::Impl {
         }
         if (!pending_.empty()) {
             diag_ << "settings: could not save";
+            std::vector<std::string_view> named;
             for (const Change& c : pending_) {
-                diag_ << " " << printable(c.key) << "=" << c.value;
+                if (std::find(named.begin(), named.end(), c.key) == named.end()) {
+                    named.push_back(c.key);
+                    diag_ << " " << printable(c.key) << "=" << read(c.key);  // as play left it
+                }
             }
             diag_ << " to " << path_ << " before quitting (" << lastReason_ << ")\n";
         }
@@ -79,33 +83,48 @@ struct SettingsStore::Impl {
         return it != values_.end() ? it->second : 0;
     }
 
-    void set(std::string_view key, std::int32_t value, bool raise) {
-        const auto it = values_.find(key);
-        if (it == values_.end()) {
-            values_.emplace(std::string(key), value);
-        } else {
-            it->second = raise ? std::max(it->second, value) : value;
+    // What `change` makes of the value `before`; for a raise or an addition the file's value
+    // is the one that counts, so this is only the copy's guess until the commit says.
+    static std::int32_t applied(const Change& change, std::int32_t before) {
+        if (change.raise) {
+            return std::max(before, change.value);
         }
+        if (change.add) {
+            return before >= change.ceiling
+                       ? before
+                       : static_cast<std::int32_t>(std::min<std::int64_t>(
+                             std::int64_t(before) + change.value, change.ceiling));
+        }
+        return change.value;
+    }
+
+    void set(Change change) {
+        std::int32_t& copy = values_[change.key];
+        copy = applied(change, copy);
         if (path_.empty()) {
             return;  // memory only: the copy is the store
         }
-        enqueue({std::string(key), value, raise});
+        enqueue(std::move(change));
         if (db_ != nullptr) {
             commit();
         }
     }
 
-    // One queued change per key, in the order of the latest writes: a later write of a key
-    // supersedes the queued one, and a raise after a plain write still stores the larger.
+    // In the order of the writes of each key (keys do not depend on each other). A plain
+    // write supersedes what is queued for its key; a raise after a raise keeps the larger, and
+    // an addition after an addition adds up, so the queue holds at most a few changes per key
+    // however long the file stays locked.
     void enqueue(Change change) {
-        const auto old = std::find_if(pending_.begin(), pending_.end(),
-                                      [&](const Change& c) { return c.key == change.key; });
-        if (old != pending_.end()) {
-            if (change.raise) {
-                change.value = std::max(change.value, old->value);
-                change.raise = old->raise;
+        if (!change.raise && !change.add) {
+            std::erase_if(pending_, [&](const Change& c) { return c.key == change.key; });
+        } else {
+            const auto last = std::find_if(pending_.rbegin(), pending_.rend(),
+                                           [&](const Change& c) { return c.key == change.key; });
+            if (last != pending_.rend() && last->raise == change.raise && last->add == change.add &&
+                last->ceiling == change.ceiling) {
+                last->value = applied(change, last->value);
+                return;
             }
-            pending_.erase(old);
         }
         pending_.push_back(std::move(change));
     }
@@ -174,19 +193,17 @@ struct SettingsStore::Impl {
         backOff();
     }
 
-    // Disk values for every key without a queued write of ours; a queued raise keeps the
-    // larger of the two.
+    // The disk's values with our queued changes applied on top, as the file will hold them
+    // once they are committed.
     void merge(const SettingsDb::Values& disk) {
         for (const auto& [key, value] : disk) {
-            // Named in the capture: clang 14 cannot capture a structured binding.
-            const auto queued =
-                std::find_if(pending_.begin(), pending_.end(),
-                             [&name = key](const Change& c) { return c.key == name; });
-            if (queued == pending_.end()) {
-                values_[key] = value;
-            } else if (queued->raise) {
-                values_[key] = std::max(values_[key], value);
+            std::int32_t merged = value;
+            for (const Change& c : pending_) {
+                if (c.key == key) {
+                    merged = applied(c, merged);
+                }
             }
+            values_[key] = merged;
         }
     }
 
@@ -245,6 +262,7 @@ struct SettingsStore::Impl {
     // file that became writable, or was replaced, is opened afresh on the next retry.
     void fail(const std::string& what, const SettingsDb::Error& error, bool atStart = false) {
         lastReason_ = error.reason;
+        notSaving_ = error.reason;
         if (!error.busy) {
             db_.reset();
             file_.clear();
@@ -258,6 +276,7 @@ struct SettingsStore::Impl {
     }
 
     void recovered() {
+        notSaving_.clear();
         if (failing_) {
             failing_ = false;
             diag_ << "settings: saving to " << path_ << " works again\n";
@@ -279,6 +298,7 @@ struct SettingsStore::Impl {
     SettingsDb::Values values_;
     std::vector<Change> pending_;
     std::string lastReason_;
+    std::string notSaving_;
     bool failing_ = false;
     int retryGap_ = 1;
     std::optional<std::chrono::steady_clock::time_point> busySince_;  // when the lock began
@@ -296,11 +316,15 @@ std::int32_t SettingsStore::read(std::string_view key) const {
 }
 
 void SettingsStore::write(std::string_view key, std::int32_t value) {
-    impl_->set(key, value, false);
+    impl_->set({.key = std::string(key), .value = value});
 }
 
 void SettingsStore::raise(std::string_view key, std::int32_t value) {
-    impl_->set(key, value, true);
+    impl_->set({.key = std::string(key), .value = value, .raise = true});
+}
+
+void SettingsStore::increment(std::string_view key, std::int32_t ceiling) {
+    impl_->set({.key = std::string(key), .value = 1, .add = true, .ceiling = ceiling});
 }
 
 void SettingsStore::refresh() {
@@ -317,6 +341,10 @@ void SettingsStore::setQuietLockTime(std::chrono::milliseconds quiet) {
 
 int SettingsStore::pendingCount() const {
     return static_cast<int>(impl_->pending_.size());
+}
+
+const std::string& SettingsStore::notSaving() const {
+    return impl_->notSaving_;
 }
 
 const std::filesystem::path& SettingsStore::file() const {

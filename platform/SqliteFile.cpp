@@ -8,6 +8,7 @@
 #include <chrono>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace tw {
 
@@ -53,19 +54,39 @@ SqliteFile::Error SqliteFile::error(int code) const {
 
 SqliteFile::Opened SqliteFile::open(const std::filesystem::path& file, const std::string& schema,
                                     int busyMs) {
+    return openChecked(file, schema, busyMs, false);
+}
+
+SqliteFile::Opened SqliteFile::openForReading(const std::filesystem::path& file,
+                                              const std::string& schema, int busyMs) {
+    return openChecked(file, schema, busyMs, true);
+}
+
+SqliteFile::Opened SqliteFile::openChecked(const std::filesystem::path& file,
+                                           const std::string& schema, int busyMs, bool forReading) {
     // A journal-mode switch by another process starting at the same moment fails at once
     // without waiting on the busy timeout; it is over in milliseconds, so try again.
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(busyMs);
+    // On a read-only disk nobody can change the file, and a WAL file there opens only as
+    // immutable (SQLite cannot make the shared-memory file beside it).
+    const bool readOnlyDisk = forReading && sqlite::onReadOnlyDisk(file);
     for (;;) {
         auto self = std::make_unique<SqliteFile>(Key{});
         sqlite3* raw = nullptr;
-        int code = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                   nullptr);
+        int code = readOnlyDisk ? sqlite3_open_v2(sqlite::immutableUri(file).c_str(), &raw,
+                                                  SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+                   : forReading
+                       ? sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr)
+                       : sqlite3_open_v2(file.c_str(), &raw,
+                                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         self->db_.reset(raw);  // owned even when the open failed: it still has to be closed
         if (code == SQLITE_OK) {
             sqlite3_extended_result_codes(raw, 1);
             sqlite3_busy_timeout(raw, busyMs);
+            // Until the file is known to be ours, closing must not fold its log into it: a
+            // file set aside keeps every byte, its -wal included.
+            sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
             // Before anything writes to it: a damaged page would take in new rows that no
             // query can read back. The files are small, and this runs once at start-up.
             std::string verdict;
@@ -80,20 +101,21 @@ SqliteFile::Opened SqliteFile::open(const std::filesystem::path& file, const std
             std::string table;
             code = self->foreignTable(schema, table);
             if (code == SQLITE_OK && !table.empty()) {
-                return Error{.busy = false,
-                             .damaged = true,
-                             .reason = "its table '" + oneLine(table) + "' has another shape"};
+                return Error{.busy = false, .damaged = true, .reason = table};
             }
         }
         if (code == SQLITE_OK) {
+            sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        }
+        if (code == SQLITE_OK && !forReading) {
             // WAL with synchronous=NORMAL: a commit is an append to the log with no fsync; a
             // killed process loses nothing it committed and a power cut only the last commits.
             code = sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
         }
-        if (code == SQLITE_OK) {
+        if (code == SQLITE_OK && !forReading) {
             code = sqlite3_exec(raw, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
         }
-        if (code == SQLITE_OK) {
+        if (code == SQLITE_OK && !forReading) {
             code = sqlite3_exec(raw, schema.c_str(), nullptr, nullptr, nullptr);
         }
         if (code == SQLITE_OK) {
@@ -124,6 +146,7 @@ int SqliteFile::foreignTable(const std::string& schema, std::string& table) {
     // ours reads back as exactly our statement. Another shape (a column without its type, so
     // that the sequence number is no longer the row's) would take rows no query of ours finds.
     static constexpr std::string_view kCreate = "CREATE TABLE IF NOT EXISTS ";
+    std::vector<std::string> ours;
     std::string_view rest = schema;
     while (!rest.empty()) {
         const std::size_t end = std::min(rest.find(';'), rest.size());
@@ -134,6 +157,7 @@ int SqliteFile::foreignTable(const std::string& schema, std::string& table) {
         }
         statement.remove_prefix(kCreate.size());
         const std::string name(statement.substr(0, statement.find('(')));
+        ours.push_back(name);
         const std::string expected = "CREATE TABLE " + std::string(statement);
         sqlite3_stmt* raw = nullptr;
         int code = sqlite3_prepare_v2(
@@ -153,11 +177,44 @@ int SqliteFile::foreignTable(const std::string& schema, std::string& table) {
             return code;
         }
         if (differs) {
-            table = name;
+            table = "its table '" + oneLine(name) + "' has another shape";
             return SQLITE_OK;
         }
     }
-    return SQLITE_OK;
+    // Another program's database is not ours to add tables to, even if it happens to hold
+    // one named as ours. SQLite's own tables (the AUTOINCREMENT counter) and indexes, which
+    // only speed up reads, do not count.
+    sqlite3_stmt* raw = nullptr;
+    int code = sqlite3_prepare_v2(db_.get(),
+                                  "SELECT type, name FROM sqlite_master WHERE type IN "
+                                  "('table', 'view', 'trigger') AND name NOT LIKE 'sqlite\\_%' "
+                                  "ESCAPE '\\'",
+                                  -1, &raw, nullptr);
+    const StmtPtr all(raw);
+    while (code == SQLITE_OK && (code = sqlite3_step(all.get())) == SQLITE_ROW) {
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(all.get(), 0));
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(all.get(), 1));
+        const std::string typeText = type != nullptr ? type : "";
+        const std::string nameText = name != nullptr ? name : "";
+        if (typeText != "table" || std::find(ours.begin(), ours.end(), nameText) == ours.end()) {
+            table = "it holds a " + typeText + " '" + oneLine(nameText) + "' of another program";
+            return SQLITE_OK;
+        }
+        code = SQLITE_OK;
+    }
+    return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+bool SqliteFile::hasTable(const std::string& name) {
+    sqlite3_stmt* raw = nullptr;
+    int code = sqlite3_prepare_v2(db_.get(),
+                                  "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1",
+                                  -1, &raw, nullptr);
+    const StmtPtr find(raw);
+    if (code == SQLITE_OK) {
+        code = sqlite3_bind_text(find.get(), 1, name.data(), int(name.size()), SQLITE_STATIC);
+    }
+    return code == SQLITE_OK && sqlite3_step(find.get()) == SQLITE_ROW;
 }
 
 void SqliteFile::setBusyTimeout(int ms) {

@@ -48,8 +48,8 @@ void SqliteWriter::open(int busyMs) {
     if (auto* error = std::get_if<SqliteFile::Error>(&opened); error && error->damaged) {
         std::error_code ec;
         if (const auto aside = moveDamagedAside(path_, ec)) {
-            diag_ << what_ << ": " << path_ << " is damaged (" << error->reason << "); moved it to "
-                  << *aside << " and started a fresh one\n";
+            diag_ << what_ << ": " << path_ << " is not a usable " << what_ << " file ("
+                  << error->reason << "); moved it to " << *aside << " and started a fresh one\n";
             opened = SqliteFile::open(path_, schema_, busyMs);
         }
     }

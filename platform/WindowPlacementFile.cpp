@@ -5,15 +5,18 @@
 #include <ostream>
 #include <variant>
 
+#include "platform/SettingsDb.h"
 #include "platform/SqliteFile.h"
 
 namespace tw {
 
 namespace {
 
-// One row at most: the window of the last game that closed.
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS window_placement(id INTEGER PRIMARY KEY CHECK (id = 1), "
+// One row at most: the window of the last game that closed. The table is kWindowPlacementTable,
+// kept beside the settings table, which this file knows as the settings file's own.
+const std::string kSchema =
+    std::string(kSettingsTableSql) +
+    ";CREATE TABLE IF NOT EXISTS window_placement(id INTEGER PRIMARY KEY CHECK (id = 1), "
     "x INTEGER NOT NULL, y INTEGER NOT NULL, width INTEGER NOT NULL, height INTEGER NOT NULL, "
     "full_screen INTEGER NOT NULL)";
 // A window closing waits this long at most for a game on the same folder that is saving.
@@ -28,14 +31,16 @@ std::optional<int> asInt(const SqliteFile::Value& value) {
     return int(*number);
 }
 
-// The settings file if it is there, else why not. `schema` is laid down if it is not there.
+// The settings file if it is there, else why not; to write, the placement's table is laid down
+// if it is not there.
 std::variant<std::unique_ptr<SqliteFile>, std::string> openExisting(
-    const std::filesystem::path& file, const std::string& schema) {
+    const std::filesystem::path& file, bool forReading) {
     std::error_code ec;
     if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
         return std::string("there is no such file");
     }
-    auto opened = SqliteFile::open(file, schema, kBusyMs);
+    auto opened = forReading ? SqliteFile::openForReading(file, kSchema, kBusyMs)
+                             : SqliteFile::open(file, kSchema, kBusyMs);
     if (auto* db = std::get_if<std::unique_ptr<SqliteFile>>(&opened)) {
         return std::move(*db);
     }
@@ -47,7 +52,7 @@ std::variant<std::unique_ptr<SqliteFile>, std::string> openExisting(
 std::optional<WindowPlacement> WindowPlacementFile::load(
     const std::filesystem::path& settingsFile) {
     // Only read: a file without the table yet (or a replay's) is left as it is.
-    auto opened = openExisting(settingsFile, "");
+    auto opened = openExisting(settingsFile, true);
     auto* db = std::get_if<std::unique_ptr<SqliteFile>>(&opened);
     if (db == nullptr) {
         return std::nullopt;
@@ -71,7 +76,7 @@ std::optional<WindowPlacement> WindowPlacementFile::load(
 
 bool WindowPlacementFile::save(const std::filesystem::path& settingsFile,
                                const WindowPlacement& placement, std::ostream& diag) {
-    auto opened = openExisting(settingsFile, kSchema);
+    auto opened = openExisting(settingsFile, false);
     std::optional<std::string> failed;
     if (auto* db = std::get_if<std::unique_ptr<SqliteFile>>(&opened)) {
         const SqliteFile::Row row{std::int64_t(placement.rect.x), std::int64_t(placement.rect.y),

@@ -8,6 +8,9 @@
 
 namespace tw {
 
+// The table the window's placement is kept in, beside the settings in their file.
+inline constexpr const char* kWindowPlacementTable = "window_placement";
+
 // Where the player left the window, kept in a table of its own in the settings file (the
 // game's stored settings are a table beside it, which this never touches).
 class WindowPlacementFile {

@@ -229,8 +229,9 @@ void GameManager::Mission_Goal_Checker() {
     }
     traceMission(true);
     current_mission_completed = true;
-    SettingsStore& store = scene().store();
-    store.write(keys::kCurrentLevel, plusOneHeld(store.read(keys::kCurrentLevel)));
+    // One more than the file holds, not than this game loaded: another game on the same
+    // folder may have won levels meanwhile.
+    scene().store().increment(keys::kCurrentLevel, kEveryMissionWon);
     startTask(guihandler->Mission_Finished_GUI());
 }
 

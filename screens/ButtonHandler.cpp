@@ -185,8 +185,7 @@ void ButtonHandler::Mission_Next_Button() {
 }
 
 void ButtonHandler::replayButton() {
-    SettingsStore& store = scene().store();
-    store.write(keys::kForcedAdCounter, plusOneHeld(store.read(keys::kForcedAdCounter)));
+    scene().store().increment(keys::kForcedAdCounter);
     scene().loadScene(kGameSceneName);
 }
 

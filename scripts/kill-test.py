@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Kills the headless game with SIGKILL at random moments and checks its three databases.
 
-  scripts/kill-test [--trials N] [--binary PATH] [--seed N] [--keep DIR]
+  scripts/kill-test [--trials N] [--binary PATH] [--seed N] [--keep DIR] [--alone]
 
-Every trial is a fresh run on one data folder, killed after a random 5-405 ms. The trials
+Every trial is a fresh run on one data folder, killed after a random 5-405 ms, while a second
+game (the companion: headless --bot, level after level) plays on the same folder all along,
+as a player's second window would (--alone leaves it out). The trials
 take turns at three ways of playing, so that the kills land in the middle of real writes to
 each file:
   endless   --autoplay in endless mode: HighScore rises as berries are collected;
@@ -23,6 +25,13 @@ known from outside the game:
                  trial with the trace's schedules and cancellations applied, save for one
                  last change committed but not yet traced (all withdrawn, the newest withdrawn
                  or one more scheduled); the channels never disappear.
+With the companion, whose trace is read as it grows, HighScore and Current_Level still never
+go down, and the new event rows must be the killed game's traced events and the companion's,
+each in its own order, interleaved (with at most one more row of each, committed and not
+traced yet). The two games withdraw and schedule reminders in an order no trace shows, so
+then every pending reminder must be one that either game traced as scheduled with that id,
+text, channel and fire time (or the one last change not traced yet); the channels still never
+disappear. The companion must not stop, and must say nothing of damage or failure either.
 """
 
 import argparse
@@ -78,11 +87,71 @@ def screens_script(rng, path):
             frame += rng.randint(2, 5)
 
 
+class TraceTail:
+    """The complete lines a running game has added to its trace since the last look."""
+
+    def __init__(self, path):
+        self.path = path
+        self.offset = 0
+
+    def read(self):
+        try:
+            with open(self.path, "rb") as f:
+                f.seek(self.offset)
+                chunk = f.read()
+        except FileNotFoundError:
+            return []
+        end = chunk.rfind(b"\n") + 1  # a line still being written waits for the next look
+        self.offset += end
+        return [json.loads(line) for line in chunk[:end].decode("utf-8").splitlines()]
+
+
+def event_key(service, name, parameters):
+    return (service, name, json.dumps(parameters, sort_keys=True))
+
+
+def interleave(rows, killed, companion):
+    """How `rows` splits into the killed game's events (all of `killed`, then at most one
+    untraced) and the companion's (a start of `companion`, or all of it and then at most one
+    untraced), each in its own order. Gives (companion events used, untraced of the killed
+    game, untraced of the companion), or None when no split fits."""
+    states = {(0, 0, 0)}  # (killed events matched, untraced killed, untraced companion)
+    for i, row in enumerate(rows):
+        following = set()
+        for a, ek, ec in states:
+            b = i - a - ek - ec
+            if not ek and a < len(killed) and killed[a] == row:
+                following.add((a + 1, 0, ec))
+            if not ek and a == len(killed):
+                following.add((a, 1, ec))
+            if not ec and b < len(companion) and companion[b] == row:
+                following.add((a, ek, ec))
+            if not ec and b == len(companion):
+                following.add((a, ek, 1))
+        states = following
+    done = [(ek + ec, ec, -(len(rows) - a - ek - ec), ek) for a, ek, ec in states
+            if a == len(killed)]
+    if not done:
+        return None
+    # The fewest rows untraced; then the killed game's rather than the companion's (whose
+    # trace is read after the file, so it has nearly always caught up); then the most of the
+    # companion's traced events.
+    _, ec, used, ek = min(done)
+    return -used, ek, ec
+
+
 class Checker:
     """What the folder held after the last trial, and the checks of the next one against it."""
 
-    def __init__(self, data):
+    def __init__(self, data, companion=None):
         self.data = data
+        # The companion's trace, its events in order, how many of them the file has shown,
+        # and one event it committed before tracing it, if the last check met one.
+        self.companion = companion
+        self.companion_events = []
+        self.companion_used = 0
+        self.companion_untraced = None
+        self.scheduled_ever = {}  # id -> every (text, channel, fire time) traced for it
         self.settings = {key: 0 for key in SETTINGS_RISING}
         self.settings_saved = False
         self.events_count = 0
@@ -96,6 +165,22 @@ class Checker:
 
     def path(self, name):
         return os.path.join(self.data, name)
+
+    def follow_companion(self):
+        if self.companion is None:
+            return
+        for t in self.companion.read():
+            if t.get("event") == "analytics":
+                self.companion_events.append(event_key(t["service"], t["name"],
+                                                       t["parameters"]))
+            elif t.get("event") == "notification":
+                self.note_schedule(t)
+
+    def note_schedule(self, t):
+        if t["what"] == "scheduled":
+            fire = int(datetime.datetime.strptime(t["fire_time"],
+                                                  "%Y-%m-%dT%H:%M:%S%z").timestamp())
+            self.scheduled_ever.setdefault(t["id"], set()).add((t["text"], t["channel"], fire))
 
     def check(self, trace_lines):
         for name in ("settings.db", "events.db", "notifications.db"):
@@ -132,7 +217,11 @@ class Checker:
                 raise Failure(f"events.db is gone ({self.events_count} events, "
                               f"{len(traced)} traced in this trial)")
             return
-        with connect(self.path("events.db")) as db:
+        db = connect(self.path("events.db"))
+        try:
+            # One read transaction: the companion goes on writing meanwhile.
+            db.isolation_level = None
+            db.execute("BEGIN")
             if not has_table(db, "events"):
                 if self.events_count or traced:
                     raise Failure("the events table is gone")
@@ -147,24 +236,62 @@ class Checker:
             new = db.execute("SELECT sequence, service, name, parameters FROM events "
                              "WHERE sequence > ? ORDER BY sequence",
                              (self.events_last,)).fetchall()
-            if not len(traced) <= len(new) <= len(traced) + 1:
-                raise Failure(f"the trace shows {len(traced)} events in this trial but the file "
-                              f"gained {len(new)}")
-            for (sequence, service, name, parameters), t in zip(new, traced):
-                if (service, name, json.loads(parameters)) != (t["service"], t["name"],
-                                                               t["parameters"]):
-                    raise Failure(f"event {sequence} is {service} {name} {parameters}, "
-                                  f"the trace says {t['service']} {t['name']} {t['parameters']}")
+            if self.companion is None:
+                if not len(traced) <= len(new) <= len(traced) + 1:
+                    raise Failure(f"the trace shows {len(traced)} events in this trial but the "
+                                  f"file gained {len(new)}")
+                for (sequence, service, name, parameters), t in zip(new, traced):
+                    if (service, name, json.loads(parameters)) != (t["service"], t["name"],
+                                                                   t["parameters"]):
+                        raise Failure(f"event {sequence} is {service} {name} {parameters}, the "
+                                      f"trace says {t['service']} {t['name']} {t['parameters']}")
+                self.totals["untraced"] += len(new) - len(traced)
+            else:
+                self.match_with_companion(new, traced)
             self.totals["events"] += len(new)
-            self.totals["untraced"] += len(new) - len(traced)
             self.events_count, self.events_digest = db.execute(
                 "SELECT count(*), total(length(service) + length(name) * 7 + "
                 "length(parameters) * 13 + length(local_time) * 17 + sequence) "
                 "FROM events").fetchone()
             self.events_last = db.execute("SELECT coalesce(max(sequence), 0) FROM events"
                                           ).fetchone()[0]
+        finally:
+            db.close()
+
+    def match_with_companion(self, new, traced):
+        # Read after the file: the companion traces each event just after committing it, so
+        # its trace now holds every event of this snapshot (save one in flight), maybe more.
+        self.follow_companion()
+        if self.companion_untraced is not None and \
+                len(self.companion_events) > self.companion_used:
+            # A row the last check could give to either game: if the companion's trace has
+            # it now, it was the companion's; otherwise it was the killed game's last one.
+            if self.companion_events[self.companion_used] == self.companion_untraced:
+                self.companion_used += 1
+            self.companion_untraced = None
+        rows = [event_key(service, name, json.loads(parameters))
+                for _, service, name, parameters in new]
+        killed = [event_key(t["service"], t["name"], t["parameters"]) for t in traced]
+        companion = self.companion_events[self.companion_used:]
+        split = interleave(rows, killed, companion)
+        if split is None:
+            raise Failure(f"the {len(rows)} new event rows {rows} are not the killed game's "
+                          f"{len(killed)} traced events {killed} interleaved with the "
+                          f"companion's next ones {companion[:len(rows)]}")
+        used, untraced_killed, untraced_companion = split
+        if untraced_companion:
+            self.companion_untraced = rows[-1] if not untraced_killed else \
+                next(r for r in reversed(rows) if r not in killed)
+        self.companion_used += used
+        self.totals["untraced"] += untraced_killed + untraced_companion
 
     def check_notifications(self, traced):
+        for t in traced:
+            self.note_schedule(t)
+        if self.companion is not None:
+            self.totals["notifications"] += sum(t["what"] == "scheduled" for t in traced)
+            self.check_notifications_beside_companion()
+            return
         expected = dict(self.pending)
         for t in traced:
             what = t["what"]
@@ -206,6 +333,37 @@ class Checker:
         self.pending = held
 
 
+    def check_notifications_beside_companion(self):
+        self.follow_companion()
+        if not os.path.exists(self.path("notifications.db")):
+            if self.channels:
+                raise Failure("notifications.db is gone")
+            return
+        with connect(self.path("notifications.db")) as db:
+            if not has_table(db, "notifications"):
+                if self.channels:
+                    raise Failure("the notifications table is gone")
+                return
+            db.isolation_level = None
+            db.execute("BEGIN")
+            held = {row[0]: tuple(row[1:]) for row in db.execute(
+                "SELECT id, text, channel, fire_time FROM notifications WHERE shown = 0")}
+            channels = {row[0] for row in db.execute("SELECT id FROM channels")}
+            db.execute("COMMIT")
+        # Read after the file: every schedule the companion committed is traced by now, save
+        # one in flight.
+        self.follow_companion()
+        unknown = {i: r for i, r in held.items() if r not in self.scheduled_ever.get(i, ())}
+        if len(unknown) > 1:
+            raise Failure(f"pending notifications {sorted(unknown.items())} were never traced "
+                          f"as scheduled")
+        self.totals["untraced"] += len(unknown)
+        if not self.channels <= channels:
+            raise Failure(f"channels {sorted(self.channels - channels)} are gone")
+        self.channels = channels
+        self.pending = held
+
+
 def command(binary, mode, seed, data, trace, script):
     base = [binary, "--headless", "--seed", str(seed), "--seconds", "1000000", "--data-dir",
             data, "--trace", trace]
@@ -237,6 +395,8 @@ def main():
                                                          "tumblewick"))
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--keep", help="use this folder and keep it (for a look afterwards)")
+    parser.add_argument("--alone", action="store_true",
+                        help="no second game on the folder: the notification check is exact")
     args = parser.parse_args()
     if not os.access(args.binary, os.X_OK):
         print(f"kill-test: no game binary at {args.binary} (build it first)", file=sys.stderr)
@@ -248,9 +408,18 @@ def main():
     trace, stderr, script = (os.path.join(work, n) for n in ("trace.jsonl", "stderr", "in.txt"))
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
     rng = random.Random(args.seed)
-    checker = Checker(data)
+    companion_trace = os.path.join(work, "companion.jsonl")
+    companion_err = os.path.join(work, "companion.stderr")
+    checker = Checker(data, None if args.alone else TraceTail(companion_trace))
     started = time.monotonic()
+    companion = None
     try:
+        if not args.alone:
+            with open(companion_err, "wb") as err:
+                companion = subprocess.Popen(
+                    [args.binary, "--headless", "--bot", "--seed", str(args.seed), "--seconds",
+                     "1000000", "--data-dir", data, "--trace", companion_trace],
+                    stdout=subprocess.DEVNULL, stderr=err, env=env)
         for trial in range(1, args.trials + 1):
             mode = MODES[(trial - 1) % len(MODES)]
             if mode == "screens":
@@ -267,6 +436,9 @@ def main():
             with open(stderr, encoding="utf-8", errors="replace") as err:
                 said = err.read()
             try:
+                if companion is not None and companion.poll() is not None:
+                    raise Failure(f"the companion stopped with status {companion.returncode}: "
+                                  f"{open(companion_err, encoding='utf-8').read()}")
                 if status not in (-signal.SIGKILL, 0):
                     raise Failure(f"the game exited with status {status}: {said}")
                 for sign in ("damaged", "not a usable", "cannot", "could not"):
@@ -277,7 +449,19 @@ def main():
                 print(f"kill-test: trial {trial} ({mode}): {failure}", file=sys.stderr)
                 print(f"kill-test: again with: {' '.join(game.args)}", file=sys.stderr)
                 return 1
+        if companion is not None:
+            companion.send_signal(signal.SIGKILL)
+            companion.wait()
+            with open(companion_err, encoding="utf-8", errors="replace") as err:
+                said = err.read()
+            for sign in ("damaged", "not a usable", "cannot", "could not"):
+                if sign in said:
+                    print(f"kill-test: the companion said: {said.strip()}", file=sys.stderr)
+                    return 1
     finally:
+        if companion is not None and companion.poll() is None:
+            companion.kill()
+            companion.wait()
         if not args.keep:
             shutil.rmtree(work, ignore_errors=True)
     settings = checker.settings
@@ -290,7 +474,8 @@ def main():
           f"intact and holding what was committed; {checker.totals['events']} events and "
           f"{checker.totals['notifications']} reminders traced, {checker.totals['wal']} files "
           f"with commits in their WAL, {checker.totals['untraced']} kills between a commit and "
-          f"its trace line; final HighScore "
+          f"its trace line; {len(checker.companion_events)} events of the companion beside "
+          f"them; final HighScore "
           f"{settings['HighScore']}, Current_Level {settings['Current_Level']}")
     return 0
 

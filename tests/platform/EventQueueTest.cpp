@@ -185,9 +185,12 @@ TEST_P(DamagedEventsFile, IsMovedAsideIntactAndNewEventsGoToAFreshOne) {
     EXPECT_EQ(events[0].name, "level_1_started");
     EXPECT_EQ(events[1].name, "activate_app");
 
+    // The file itself; its -wal and -shm, if any, travel with it.
     std::vector<std::filesystem::path> aside;
     for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
-        if (entry.path().filename().string().starts_with("events.db.damaged-")) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("events.db.damaged-") && !name.ends_with("-wal") &&
+            !name.ends_with("-shm")) {
             aside.push_back(entry.path());
         }
     }

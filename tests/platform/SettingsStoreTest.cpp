@@ -1,5 +1,7 @@
 #include "platform/SettingsStore.h"
 
+#include "tests/support/ReadOnlyMount.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -542,6 +544,97 @@ TEST_F(SettingsStoreTest, RaiseKeepsTheBestOfTwoStoresAndWriteStillResets) {
     EXPECT_EQ(diag_.str(), "");
 }
 
+// Two games on one folder, the second loaded long before the first won its levels: a win or
+// a retry counts on from what the file holds, never from the copy a game loaded.
+TEST_F(SettingsStoreTest, IncrementCountsOnFromTheFileNotFromTheCopy) {
+    SettingsStore ahead(file_, diag_);
+    SettingsStore behind(file_, diag_);
+    for (int win = 0; win < 42; ++win) {
+        ahead.increment("Current_Level", 100);
+    }
+    EXPECT_EQ(behind.read("Current_Level"), 0);  // its copy is still the one it loaded
+    behind.increment("Current_Level", 100);
+    EXPECT_EQ(behind.read("Current_Level"), 43);  // and is refreshed from what was stored
+    ahead.increment("Forced_Ad_Counter");
+    behind.increment("Forced_Ad_Counter");
+    EXPECT_EQ(behind.read("Forced_Ad_Counter"), 2);
+    EXPECT_EQ(RawDb(file_).column("SELECT key || '=' || value FROM settings ORDER BY key"),
+              (std::vector<std::string>{"Current_Level=43", "Forced_Ad_Counter=2"}));
+
+    // Every mission won stays every mission won; a level set past it on purpose stays too.
+    for (const auto& [stored, after] :
+         std::vector<std::pair<std::string, std::string>>{{"99", "100"},
+                                                          {"100", "100"},
+                                                          {"150", "150"},
+                                                          {"-5", "-4"},
+                                                          {"'abc'", "1"},
+                                                          {"2147483647", "2147483647"}}) {
+        RawDb(file_).exec("UPDATE settings SET value = " + stored + " WHERE key = 'Current_Level'");
+        behind.increment("Current_Level", 100);
+        EXPECT_EQ(RawDb(file_).column("SELECT value FROM settings WHERE key = 'Current_Level'"),
+                  std::vector<std::string>{after})
+            << stored;
+        EXPECT_EQ(std::to_string(behind.read("Current_Level")), after) << stored;
+    }
+    ahead.write("Forced_Ad_Counter", kMax);
+    behind.increment("Forced_Ad_Counter");
+    EXPECT_EQ(behind.read("Forced_Ad_Counter"), kMax);
+    EXPECT_EQ(diag_.str(), "");
+}
+
+// Increments made while another game holds the lock wait in the queue and still count on
+// from the file's value when they land, whatever the other game stored meanwhile.
+TEST_F(SettingsStoreTest, QueuedIncrementsAddToWhatTheFileHoldsWhenTheyLand) {
+    SettingsStore store(file_, diag_);
+    store.write("Current_Level", 3);
+    RawDb other(file_);
+    other.exec("BEGIN IMMEDIATE");
+    other.exec("UPDATE settings SET value = 20 WHERE key = 'Current_Level'");
+    for (int frame = 0; frame < 40; ++frame) {  // other keys written in between
+        store.increment("Current_Level", 100);
+        store.write("Volume", frame % 2);
+        store.raise("HighScore", frame);
+        store.retryPending();
+    }
+    EXPECT_EQ(store.read("Current_Level"), 43);  // the best guess while the file is busy
+    EXPECT_EQ(store.pendingCount(), 3);          // one change per key, however long it waits
+    other.exec("COMMIT");
+    store.refresh();  // a scene load: the other game's value with ours on top
+    EXPECT_EQ(store.pendingCount(), 0);
+    EXPECT_EQ(store.read("Current_Level"), 60);
+    EXPECT_EQ(other.column("SELECT key || '=' || value FROM settings ORDER BY key"),
+              (std::vector<std::string>{"Current_Level=60", "HighScore=39", "Volume=1"}));
+}
+
+// A best score held as text or a blob (a hand edit, another tool) reads 0, and SQL's max()
+// would rank it above every number: the next best replaces it, stored as an integer.
+TEST_F(SettingsStoreTest, ABestHeldAsTextOrBlobIsReplacedByTheNextBestAsAnInteger) {
+    struct Case {
+        const char* stored;
+        std::int32_t reads;
+    };
+    for (const Case& c : {Case{"''", 0}, Case{"'abc'", 0}, Case{"'1,000'", 1}, Case{"X''", 0},
+                          Case{"X'3130'", 10}, Case{"2.5", 2}}) {
+        fs::remove(file_);
+        {
+            RawDb raw(file_);
+            raw.exec("CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
+            raw.exec(std::string("INSERT INTO settings VALUES('HighScore', ") + c.stored + ")");
+        }
+        SettingsStore store(file_, diag_);
+        EXPECT_EQ(store.read("HighScore"), c.reads) << c.stored;
+        store.raise("HighScore", 42);
+        EXPECT_EQ(store.read("HighScore"), 42) << c.stored;
+        EXPECT_EQ(RawDb(file_).column("SELECT typeof(value) || ' ' || value FROM settings"),
+                  std::vector<std::string>{"integer 42"})
+            << c.stored;
+        store.raise("HighScore", 41);  // from here on it is a best like any other
+        EXPECT_EQ(RawDb(file_).column("SELECT value FROM settings"),
+                  std::vector<std::string>{"42"});
+    }
+    EXPECT_EQ(diag_.str(), "");
+}
+
 // Queued while locked: a raise after a reset keeps the larger of the two, order is kept, and
 // a refresh at a scene load neither undoes the queued writes nor hides the other's.
 TEST_F(SettingsStoreTest, QueuedWritesWinOverTheDiskAtRefreshAndMergeInOrder) {
@@ -729,6 +822,92 @@ TEST_F(SettingsStoreTest, ReadOnlyFileWithACrashJournalStaysWithItsJournal) {
 
     fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(SettingsStore(file_, diag_).read("HighScore"), 100);
+}
+
+// A good data folder on a read-only disk (a read-only mount; as root, as CI runs, file modes
+// would not bite): the game plays with the progress the file holds and says once that it
+// will not be saved. SQLite cannot open a WAL file there the usual way, having nowhere to
+// put its shared-memory file.
+TEST_F(SettingsStoreTest, ReadOnlyDiskGivesTheStoredProgressAndSaysOnceItIsNotSaved) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& folder)> make;
+    };
+    const auto rows = [](RawDb& raw) {
+        raw.exec("CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
+        raw.exec("INSERT INTO settings VALUES('Current_Level', 42), ('HighScore', 4321)");
+    };
+    const std::vector<Case> cases = {
+        {"closed by the game",
+         [](const fs::path& folder) {
+             std::ostringstream quiet;
+             SettingsStore store(folder / "settings.db", quiet);
+             store.write("Current_Level", 42);
+             store.write("HighScore", 4321);
+         }},
+        {"left by a killed game, the values still in its -wal",
+         [&](const fs::path& folder) {
+             const fs::path live = dir_ / "live";
+             fs::create_directories(live);
+             RawDb raw(live / "settings.db");
+             raw.exec("PRAGMA journal_mode=WAL");
+             raw.exec("PRAGMA wal_autocheckpoint=0");
+             rows(raw);
+             for (const char* suffix : {"", "-wal", "-shm"}) {
+                 fs::copy_file(live / ("settings.db" + std::string(suffix)),
+                               folder / ("settings.db" + std::string(suffix)));
+             }
+         }},
+        {"in a rollback journal",
+         [&](const fs::path& folder) {
+             RawDb raw(folder / "settings.db");
+             raw.exec("PRAGMA journal_mode=DELETE");
+             rows(raw);
+         }},
+    };
+    for (const Case& c : cases) {
+        const fs::path disk = dir_ / "disk";
+        const fs::path view = dir_ / "view";
+        fs::remove_all(disk);
+        fs::remove_all(dir_ / "live");
+        fs::create_directories(disk);
+        c.make(disk);
+        std::vector<std::pair<fs::path, std::string>> before;
+        for (const auto& entry : fs::directory_iterator(disk)) {
+            before.emplace_back(entry.path().filename(), readBytes(entry.path()));
+        }
+        std::sort(before.begin(), before.end());
+        std::ostringstream diag;
+        {
+            const test::ReadOnlyMount readOnly(disk, view);
+            if (!readOnly.failure().empty()) {
+                GTEST_SKIP() << readOnly.failure();
+            }
+            SettingsStore store(view / "settings.db", diag);
+            EXPECT_EQ(store.read("Current_Level"), 42) << c.name;
+            EXPECT_EQ(store.read("HighScore"), 4321) << c.name;
+            EXPECT_TRUE(store.notSaving().starts_with("read-only"))
+                << c.name << ": " << store.notSaving();
+            store.increment("Current_Level", 100);
+            store.raise("HighScore", 5000);
+            for (int frame = 0; frame < 300; ++frame) {
+                store.retryPending();
+            }
+            EXPECT_EQ(store.read("Current_Level"), 43) << c.name;  // play goes on with them
+            EXPECT_EQ(store.read("HighScore"), 5000) << c.name;
+        }
+        const std::string said = diag.str();
+        EXPECT_NE(said.find("is read-only"), std::string::npos) << c.name << ": " << said;
+        EXPECT_NE(said.find("will not be saved"), std::string::npos) << c.name << ": " << said;
+        // Once at the start, and once at the end naming what was not saved.
+        EXPECT_EQ(lineCount(said), 2) << c.name << ": " << said;
+        std::vector<std::pair<fs::path, std::string>> after;
+        for (const auto& entry : fs::directory_iterator(disk)) {
+            after.emplace_back(entry.path().filename(), readBytes(entry.path()));
+        }
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(after, before) << c.name;
+    }
 }
 
 // A file that is not a database goes aside together with whatever journal files lie beside
