@@ -61,6 +61,239 @@ constexpr const char* kHeaderKeys[] = {"seed",     "clock",         "level",    
 // knows neither its catalogue's content nor its culture.
 constexpr const char* kOptionalKeys[] = {"notifications", "catalogue", "culture"};
 
+using Words = std::vector<std::string_view>;
+
+// Each reader below takes one line (split into words) and returns why it is wrong, or nothing.
+
+std::string readVersion(const Words& words) {
+    if (words[0] != kRecordingMagic) {
+        return "expected '" + std::string(kRecordingMagic) + " " +
+               std::to_string(kRecordingVersion) + "' first: this is not a recording of a run";
+    }
+    int version = 0;
+    if (words.size() != 2 || !parsePlainWhole(words[1], version)) {
+        return "the version after " + std::string(kRecordingMagic) + " must be a number";
+    }
+    if (version < kOldestRecordingVersion || version > kRecordingVersion) {
+        return "version " + std::to_string(version) +
+               " recordings are not read by this game (it reads versions " +
+               std::to_string(kOldestRecordingVersion) + " to " +
+               std::to_string(kRecordingVersion) + ")";
+    }
+    return {};
+}
+
+// `touch <finger> <phase> <x> <y>` from words[i].
+std::string readTouch(const Words& words, std::size_t i, Touch& t) {
+    if (i + 4 >= words.size()) {
+        return "touch needs <finger> <phase> <x> <y>";
+    }
+    if (!parsePlainWhole(words[i + 1], t.fingerId)) {
+        return "touch finger " + quotedExcerpt(words[i + 1]) +
+               " is not a finger number (0, 1, 2...)";
+    }
+    if (!parsePhase(std::string(words[i + 2]), t.phase)) {
+        return "touch phase " + quotedExcerpt(words[i + 2]) +
+               " is not began, moved, stationary, ended or canceled";
+    }
+    const char* const axes[] = {"x", "y"};
+    float* const coordinates[] = {&t.position.x, &t.position.y};
+    for (std::size_t a = 0; a < 2; ++a) {
+        const std::string_view v = words[i + 3 + a];
+        if (!parsePlainFloat(v, true, *coordinates[a]) ||
+            std::abs(*coordinates[a]) > InputScript::kMaxOffset) {
+            return std::string("touch ") + axes[a] + " " + quotedExcerpt(v) +
+                   " is not a position on or near the canvas";
+        }
+    }
+    return {};
+}
+
+// `key <name>` or `pad <button>` from words[i].
+std::string readPress(const Words& words, std::size_t i, RecordedFrame& frame) {
+    const bool pad = words[i] == "pad";
+    if (i + 1 >= words.size()) {
+        return pad ? "pad needs <button>" : "key needs <name>";
+    }
+    const auto known = pad ? padButtonNamed(words[i + 1]) : keyNamed(words[i + 1]);
+    if (!known) {
+        return std::string(pad ? "unknown pad button " : "unknown key ") +
+               quotedExcerpt(words[i + 1]);
+    }
+    frame.presses.push_back({pad, known->name});
+    return {};
+}
+
+// `frame <delta> [touch ...]... [key|pad ...]... [flags]`.
+std::string readFrame(const Words& words, RecordedFrame& frame) {
+    if (words.size() < 2 || !parsePlainFloat(words[1], false, frame.delta) ||
+        frame.delta > RunReplay::kLongestStep) {
+        return "frame: the time step " + quotedExcerpt(words.size() < 2 ? "" : words[1]) +
+               " is not a number of seconds from 0 to 1";
+    }
+    std::set<std::string_view> flags;
+    for (std::size_t i = 2; i < words.size(); ++i) {
+        const std::string_view word = words[i];
+        if (word == "touch" || word == "key" || word == "pad") {
+            if (!flags.empty()) {
+                return std::string(word) + " after " + std::string(*flags.begin()) +
+                       (word == "touch" ? ": the flags come after the touches"
+                                        : ": the flags come after the keys");
+            }
+            Touch t;
+            const std::string why =
+                word == "touch" ? readTouch(words, i, t) : readPress(words, i, frame);
+            if (!why.empty()) {
+                return why;
+            }
+            if (word == "touch") {
+                frame.touches.push_back(t);
+            }
+            i += word == "touch" ? 4 : 1;
+            continue;
+        }
+        bool* const flag = word == "back"           ? &frame.back
+                           : word == "confirm"      ? &frame.confirm
+                           : word == "focus-lost"   ? &frame.focusLost
+                           : word == "focus-gained" ? &frame.focusGained
+                           : word == "quit"         ? &frame.quit
+                                                    : nullptr;
+        if (flag == nullptr) {
+            return "frame: unknown word " + quotedExcerpt(word) +
+                   " (touch, key, pad, back, confirm, focus-lost, focus-gained or quit)";
+        }
+        if (*flag) {
+            return "frame: " + std::string(word) + " given twice";
+        }
+        *flag = true;
+        flags.insert(word);
+    }
+    return {};
+}
+
+// The rest of `raw` after `word` (one of its words), leading spaces skipped: a file name or a
+// date pattern, spaces and all.
+std::string_view restAfter(const std::string& raw, std::string_view word) {
+    const std::string_view rest =
+        std::string_view(raw).substr(std::size_t(word.data() - raw.data()) + word.size());
+    return rest.substr(std::min(rest.find_first_not_of(' '), rest.size()));
+}
+
+// One of the one-value header lines (seed, clock, level, ads, notifications, catalogue).
+std::string readHeaderValue(std::string_view key, const Words& words, RunStart& start) {
+    const std::size_t expected = key == "clock" ? 3 : 2;
+    if (words.size() != expected) {
+        return key == "clock" ? "expected 'clock simulated|real <nanoseconds>'"
+                              : "expected '" + std::string(key) + " <value>'";
+    }
+    const std::string_view v = words[1];
+    if (key == "seed") {
+        if (!parsePlainWhole(v, start.seed)) {
+            return "seed " + quotedExcerpt(v) + " is not a whole number of 64 bits";
+        }
+    } else if (key == "clock") {
+        if (v != "simulated" && v != "real") {
+            return "clock " + quotedExcerpt(v) + " is neither simulated nor real";
+        }
+        start.clockSimulated = v == "simulated";
+        if (!parsePlainWhole(words[2], start.clockStartNanoseconds)) {
+            return "clock: the start " + quotedExcerpt(words[2]) +
+                   " is not a whole number of nanoseconds since 1970";
+        }
+    } else if (key == "catalogue") {
+        std::uint64_t hash = 0;
+        const auto r = std::from_chars(v.data(), v.data() + v.size(), hash, 16);
+        if (v.size() != 16 || r.ec != std::errc() || r.ptr != v.data() + v.size() ||
+            v.find_first_not_of("0123456789abcdef") != std::string_view::npos) {
+            return "catalogue " + quotedExcerpt(v) + " is not 16 hex digits";
+        }
+        start.catalogue = hash;
+    } else if (key == "notifications") {
+        if (!parsePlainWhole(v, start.firstNotificationId) || start.firstNotificationId < 1) {
+            return "notifications " + quotedExcerpt(v) +
+                   " is not a notification number (1, 2, 3...)";
+        }
+    } else if (key == "level") {
+        std::int32_t level = 0;
+        if (v != "none" && !parsePlainWhole(v, level)) {
+            return "level " + quotedExcerpt(v) + " is neither none nor a stored level";
+        }
+        start.level = v == "none" ? std::nullopt : std::optional<std::int32_t>(level);
+    } else {
+        std::string why;
+        if (!AdSettings::parse(v, why)) {
+            return "ads " + quotedExcerpt(v) + ": " + why;
+        }
+        start.ads = std::string(v);
+    }
+    return {};
+}
+
+// A line before the first frame: a header key or a stored setting, each given once.
+std::string readStartLine(const std::string& raw, const Words& words,
+                          std::set<std::string, std::less<>>& given, RunStart& start) {
+    const std::string_view key = words[0];
+    if (key == "setting") {
+        if (words.size() != 3) {
+            return "expected 'setting <key> <value>'";
+        }
+        std::int32_t value = 0;
+        if (!parseWholeWithSign(words[2], value)) {
+            return "setting " + quotedExcerpt(words[1]) + ": the value " + quotedExcerpt(words[2]) +
+                   " is not a whole number that fits 32 bits";
+        }
+        if (!given.insert("setting " + std::string(words[1])).second) {
+            return "setting " + quotedExcerpt(words[1]) + " given twice";
+        }
+        start.settings.emplace_back(std::string(words[1]), value);
+        return {};
+    }
+    if (std::find(std::begin(kHeaderKeys), std::end(kHeaderKeys), key) == std::end(kHeaderKeys)) {
+        return "unknown line " + quotedExcerpt(key) +
+               " (seed, clock, level, ads, missions, notifications, catalogue, culture, "
+               "setting or frame)";
+    }
+    if (!given.insert(std::string(key)).second) {
+        return std::string(key) + " given twice";
+    }
+    if (key == "missions") {
+        const std::string_view name = restAfter(raw, words[0]);
+        if (name.empty()) {
+            return "missions needs 'shipped' or a file name";
+        }
+        start.missions = name == "shipped" ? std::string() : std::string(name);
+        return {};
+    }
+    if (key == "culture") {
+        // A locale name, then the rest of the line is its date pattern.
+        if (words.size() < 3) {
+            return "expected 'culture <locale name> <date pattern>'";
+        }
+        const std::string_view pattern = restAfter(raw, words[1]);
+        if (!Culture::validPattern(pattern)) {
+            return "culture: the date pattern " + quotedExcerpt(pattern) +
+                   " is not printable text of at most 64 bytes";
+        }
+        start.culture = Culture{std::string(words[1]), std::string(pattern)};
+        return {};
+    }
+    return readHeaderValue(key, words, start);
+}
+
+// The header line the first frame may not come before, if one is missing.
+std::string missingBeforeFrame(const std::set<std::string, std::less<>>& given) {
+    for (const char* needed : kHeaderKeys) {
+        const bool optional = std::find_if(std::begin(kOptionalKeys), std::end(kOptionalKeys),
+                                           [needed](const char* k) {
+                                               return std::string_view(k) == needed;
+                                           }) != std::end(kOptionalKeys);
+        if (!given.contains(needed) && !optional) {
+            return std::string("the first frame comes before the '") + needed + "' line";
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 std::optional<RunReplay> RunReplay::parse(const std::string& text, std::string& error) {
@@ -75,225 +308,28 @@ std::optional<RunReplay> RunReplay::parse(const std::string& text, std::string& 
         if (!raw.empty() && raw.back() == '\r') {
             raw.pop_back();  // a recording passed through a Windows mail client
         }
-        const std::vector<std::string_view> words = splitWords(raw);
+        const Words words = splitWords(raw);
         if (words.empty()) {
             continue;
         }
-        auto fail = [&](const std::string& why) {
+        std::string why;
+        if (!versionSeen) {
+            why = readVersion(words);
+            versionSeen = why.empty();
+        } else if (words[0] == "frame") {
+            RecordedFrame frame;
+            why = missingBeforeFrame(given);
+            if (why.empty() && (why = readFrame(words, frame)).empty()) {
+                replay.frames_.push_back(std::move(frame));
+            }
+        } else if (!replay.frames_.empty()) {
+            why = quotedExcerpt(words[0]) + " after the first frame: only frames follow them";
+        } else {
+            why = readStartLine(raw, words, given, replay.start_);
+        }
+        if (!why.empty()) {
             error = "line " + std::to_string(number) + ": " + why;
             return std::nullopt;
-        };
-        const std::string_view key = words[0];
-        if (!versionSeen) {
-            if (key != kRecordingMagic) {
-                return fail("expected '" + std::string(kRecordingMagic) + " " +
-                            std::to_string(kRecordingVersion) +
-                            "' first: this is not a recording of a run");
-            }
-            int version = 0;
-            if (words.size() != 2 || !parsePlainWhole(words[1], version)) {
-                return fail("the version after " + std::string(kRecordingMagic) +
-                            " must be a number");
-            }
-            if (version < kOldestRecordingVersion || version > kRecordingVersion) {
-                return fail("version " + std::to_string(version) +
-                            " recordings are not read by this game (it reads versions " +
-                            std::to_string(kOldestRecordingVersion) + " to " +
-                            std::to_string(kRecordingVersion) + ")");
-            }
-            versionSeen = true;
-            continue;
-        }
-        if (key == "frame") {
-            for (const char* needed : kHeaderKeys) {
-                if (!given.contains(needed) &&
-                    std::find_if(std::begin(kOptionalKeys), std::end(kOptionalKeys),
-                                 [needed](const char* k) {
-                                     return std::string_view(k) == needed;
-                                 }) == std::end(kOptionalKeys)) {
-                    return fail(std::string("the first frame comes before the '") + needed +
-                                "' line");
-                }
-            }
-            RecordedFrame frame;
-            if (words.size() < 2 || !parsePlainFloat(words[1], false, frame.delta) ||
-                frame.delta > kLongestStep) {
-                return fail("frame: the time step " +
-                            quotedExcerpt(words.size() < 2 ? "" : words[1]) +
-                            " is not a number of seconds from 0 to 1");
-            }
-            std::set<std::string_view> flags;
-            for (std::size_t i = 2; i < words.size(); ++i) {
-                const std::string_view word = words[i];
-                if (word == "touch") {
-                    if (!flags.empty()) {
-                        return fail("touch after " + std::string(*flags.begin()) +
-                                    ": the flags come after the touches");
-                    }
-                    if (i + 4 >= words.size()) {
-                        return fail("touch needs <finger> <phase> <x> <y>");
-                    }
-                    Touch t;
-                    if (!parsePlainWhole(words[i + 1], t.fingerId)) {
-                        return fail("touch finger " + quotedExcerpt(words[i + 1]) +
-                                    " is not a finger number (0, 1, 2...)");
-                    }
-                    if (!parsePhase(std::string(words[i + 2]), t.phase)) {
-                        return fail("touch phase " + quotedExcerpt(words[i + 2]) +
-                                    " is not began, moved, stationary, ended or canceled");
-                    }
-                    const char* const axes[] = {"x", "y"};
-                    float* const coordinates[] = {&t.position.x, &t.position.y};
-                    for (std::size_t a = 0; a < 2; ++a) {
-                        const std::string_view v = words[i + 3 + a];
-                        if (!parsePlainFloat(v, true, *coordinates[a]) ||
-                            std::abs(*coordinates[a]) > InputScript::kMaxOffset) {
-                            return fail(std::string("touch ") + axes[a] + " " + quotedExcerpt(v) +
-                                        " is not a position on or near the canvas");
-                        }
-                    }
-                    frame.touches.push_back(t);
-                    i += 4;
-                    continue;
-                }
-                if (word == "key" || word == "pad") {
-                    const bool pad = word == "pad";
-                    if (!flags.empty()) {
-                        return fail(std::string(word) + " after " + std::string(*flags.begin()) +
-                                    ": the flags come after the keys");
-                    }
-                    if (i + 1 >= words.size()) {
-                        return fail(pad ? "pad needs <button>" : "key needs <name>");
-                    }
-                    const auto known = pad ? padButtonNamed(words[i + 1]) : keyNamed(words[i + 1]);
-                    if (!known) {
-                        return fail(std::string(pad ? "unknown pad button " : "unknown key ") +
-                                    quotedExcerpt(words[i + 1]));
-                    }
-                    frame.presses.push_back({pad, known->name});
-                    ++i;
-                    continue;
-                }
-                bool* const flag = word == "back"           ? &frame.back
-                                   : word == "confirm"      ? &frame.confirm
-                                   : word == "focus-lost"   ? &frame.focusLost
-                                   : word == "focus-gained" ? &frame.focusGained
-                                   : word == "quit"         ? &frame.quit
-                                                            : nullptr;
-                if (flag == nullptr) {
-                    return fail("frame: unknown word " + quotedExcerpt(word) +
-                                " (touch, key, pad, back, confirm, focus-lost, focus-gained or "
-                                "quit)");
-                }
-                if (*flag) {
-                    return fail("frame: " + std::string(word) + " given twice");
-                }
-                *flag = true;
-                flags.insert(word);
-            }
-            replay.frames_.push_back(std::move(frame));
-            continue;
-        }
-        if (!replay.frames_.empty()) {
-            return fail(quotedExcerpt(key) + " after the first frame: only frames follow them");
-        }
-        RunStart& start = replay.start_;
-        if (key == "setting") {
-            if (words.size() != 3) {
-                return fail("expected 'setting <key> <value>'");
-            }
-            std::int32_t value = 0;
-            if (!parseWholeWithSign(words[2], value)) {
-                return fail("setting " + quotedExcerpt(words[1]) + ": the value " +
-                            quotedExcerpt(words[2]) + " is not a whole number that fits 32 bits");
-            }
-            if (!given.insert("setting " + std::string(words[1])).second) {
-                return fail("setting " + quotedExcerpt(words[1]) + " given twice");
-            }
-            start.settings.emplace_back(std::string(words[1]), value);
-            continue;
-        }
-        if (std::find(std::begin(kHeaderKeys), std::end(kHeaderKeys), key) ==
-            std::end(kHeaderKeys)) {
-            return fail("unknown line " + quotedExcerpt(key) +
-                        " (seed, clock, level, ads, missions, notifications, catalogue, culture, "
-                        "setting or frame)");
-        }
-        if (!given.insert(std::string(key)).second) {
-            return fail(std::string(key) + " given twice");
-        }
-        if (key == "missions") {
-            // The rest of the line is the file name, spaces and all.
-            const std::string_view rest = std::string_view(raw).substr(
-                raw.find("missions") + std::string_view("missions").size());
-            const std::string_view name =
-                rest.substr(std::min(rest.find_first_not_of(' '), rest.size()));
-            if (name.empty()) {
-                return fail("missions needs 'shipped' or a file name");
-            }
-            start.missions = name == "shipped" ? std::string() : std::string(name);
-            continue;
-        }
-        if (key == "culture") {
-            // A locale name, then the rest of the line is its date pattern, spaces and all.
-            if (words.size() < 3) {
-                return fail("expected 'culture <locale name> <date pattern>'");
-            }
-            const std::string_view rest = std::string_view(raw).substr(
-                std::size_t(words[1].data() - raw.data()) + words[1].size());
-            const std::string_view pattern =
-                rest.substr(std::min(rest.find_first_not_of(' '), rest.size()));
-            if (!Culture::validPattern(pattern)) {
-                return fail("culture: the date pattern " + quotedExcerpt(pattern) +
-                            " is not printable text of at most 64 bytes");
-            }
-            start.culture = Culture{std::string(words[1]), std::string(pattern)};
-            continue;
-        }
-        const std::size_t expected = key == "clock" ? 3 : 2;
-        if (words.size() != expected) {
-            return fail(key == "clock" ? "expected 'clock simulated|real <nanoseconds>'"
-                                       : "expected '" + std::string(key) + " <value>'");
-        }
-        const std::string_view v = words[1];
-        if (key == "seed") {
-            if (!parsePlainWhole(v, start.seed)) {
-                return fail("seed " + quotedExcerpt(v) + " is not a whole number of 64 bits");
-            }
-        } else if (key == "clock") {
-            if (v != "simulated" && v != "real") {
-                return fail("clock " + quotedExcerpt(v) + " is neither simulated nor real");
-            }
-            start.clockSimulated = v == "simulated";
-            if (!parsePlainWhole(words[2], start.clockStartNanoseconds)) {
-                return fail("clock: the start " + quotedExcerpt(words[2]) +
-                            " is not a whole number of nanoseconds since 1970");
-            }
-        } else if (key == "catalogue") {
-            std::uint64_t hash = 0;
-            const auto r = std::from_chars(v.data(), v.data() + v.size(), hash, 16);
-            if (v.size() != 16 || r.ec != std::errc() || r.ptr != v.data() + v.size() ||
-                v.find_first_not_of("0123456789abcdef") != std::string_view::npos) {
-                return fail("catalogue " + quotedExcerpt(v) + " is not 16 hex digits");
-            }
-            start.catalogue = hash;
-        } else if (key == "notifications") {
-            if (!parsePlainWhole(v, start.firstNotificationId) || start.firstNotificationId < 1) {
-                return fail("notifications " + quotedExcerpt(v) +
-                            " is not a notification number (1, 2, 3...)");
-            }
-        } else if (key == "level") {
-            std::int32_t level = 0;
-            if (v != "none" && !parsePlainWhole(v, level)) {
-                return fail("level " + quotedExcerpt(v) + " is neither none nor a stored level");
-            }
-            start.level = v == "none" ? std::nullopt : std::optional<std::int32_t>(level);
-        } else {
-            std::string why;
-            if (!AdSettings::parse(v, why)) {
-                return fail("ads " + quotedExcerpt(v) + ": " + why);
-            }
-            start.ads = std::string(v);
         }
     }
     if (!versionSeen) {
