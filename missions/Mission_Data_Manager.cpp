@@ -15,21 +15,18 @@
 
 namespace tw {
 
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(
-    Mission_data, mission_id, mission_started, mission_name, mission_berries_to_collect,
-    mission_brick_start_count, mission_brick_end_count, mission_berries_spawn_probability,
-    mission_magnet_avail_ingame, mission_bonus_avail_ingame, mission_slowmotion_avail_ingame,
-    mission_bubble_avail_ingame, mission_powerup_magnet_start_at, mission_powerup_magnet_at_every,
-    mission_powerup_magnet_only_at, mission_magnet_spawn_prob, mission_magnet_spawn_distance,
-    mission_powerup_bonus_only_at_this_jumps, mission_bonus_spawn_prob,
-    mission_bonus_spawn_distance, mission_powerup_bubble_only_at_this_jumps,
-    mission_bubble_spawn_prob, mission_bubble_spawn_distance,
-    mission_powerup_slowmotion_only_at_this_jumps, mission_slowmotion_spawn_prob,
-    mission_slowmotion_spawn_distance, mission_owl1_active_ingame, mission_owl1_spawn_at,
-    mission_owl1_attack_prob, mission_owl2_active_ingame, mission_owl2_spawn_at,
-    mission_owl2_attack_prob, mission_completion_time, mission_completion_word,
-    mission_completion_only_true_alphabets, mission_letters_spawn_prob,
-    mission_letters_spawn_distance)
+void to_json(nlohmann::json& j, const Mission_data& m) {
+#define TW_WRITE_FIELD(type, key, member, config) j[#key] = m.key;
+    TW_MISSION_FIELDS(TW_WRITE_FIELD)
+#undef TW_WRITE_FIELD
+}
+
+void from_json(const nlohmann::json& j, Mission_data& m) {
+    const Mission_data zero;
+#define TW_READ_FIELD(type, key, member, config) m.key = j.value(#key, zero.key);
+    TW_MISSION_FIELDS(TW_READ_FIELD)
+#undef TW_READ_FIELD
+}
 
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(mission_data_info, mission_data_info_array)
 
@@ -200,42 +197,9 @@ void Mission_Data_Manager::data_retriver_Function() {
 }
 
 void Mission_Data_Manager::copy(const Mission_data& r) {
-    mission_id = r.mission_id;
-    mission_started = r.mission_started;
-    mission_name = r.mission_name;
-    mission_target_value_of_berries = r.mission_berries_to_collect;
-    mission_brick_start_count = r.mission_brick_start_count;
-    mission_brick_end_count = r.mission_brick_end_count;
-    mission_berries_spawn_probability = r.mission_berries_spawn_probability;
-    mission_magnet_avail_ingame = r.mission_magnet_avail_ingame;
-    mission_bonus_avail_ingame = r.mission_bonus_avail_ingame;
-    mission_slowmotion_avail_ingame = r.mission_slowmotion_avail_ingame;
-    mission_bubble_avail_ingame = r.mission_bubble_avail_ingame;
-    mission_powerup_magnet_start_at = r.mission_powerup_magnet_start_at;
-    mission_powerup_magnet_at_every = r.mission_powerup_magnet_at_every;
-    mission_powerup_magnet_only_at = r.mission_powerup_magnet_only_at;
-    mission_magnet_spawn_prob = r.mission_magnet_spawn_prob;
-    mission_magnet_spawn_distance = r.mission_magnet_spawn_distance;
-    mission_powerup_bonus_only_at_this_jumps = r.mission_powerup_bonus_only_at_this_jumps;
-    mission_bonus_spawn_prob = r.mission_bonus_spawn_prob;
-    mission_bonus_spawn_distance = r.mission_bonus_spawn_distance;
-    mission_powerup_bubble_only_at_this_jumps = r.mission_powerup_bubble_only_at_this_jumps;
-    mission_bubble_spawn_prob = r.mission_bubble_spawn_prob;
-    mission_bubble_spawn_distance = r.mission_bubble_spawn_distance;
-    mission_powerup_slowmotion_only_at_this_jumps = r.mission_powerup_slowmotion_only_at_this_jumps;
-    mission_slowmotion_spawn_prob = r.mission_slowmotion_spawn_prob;
-    mission_slowmotion_spawn_distance = r.mission_slowmotion_spawn_distance;
-    mission_owl1_active_ingame = r.mission_owl1_active_ingame;
-    mission_owl1_spawn_at = r.mission_owl1_spawn_at;
-    mission_owl1_attack_prob = r.mission_owl1_attack_prob;
-    mission_owl2_active_ingame = r.mission_owl2_active_ingame;
-    mission_owl2_spawn_at = r.mission_owl2_spawn_at;
-    mission_owl2_attack_prob = r.mission_owl2_attack_prob;
-    mission_completion_time = r.mission_completion_time;
-    mission_completion_word = r.mission_completion_word;
-    mission_completion_only_true_alphabets = r.mission_completion_only_true_alphabets;
-    mission_letters_spawn_prob = r.mission_letters_spawn_prob;
-    mission_letters_spawn_distance = r.mission_letters_spawn_distance;
+#define TW_COPY_FIELD(type, key, member, config) member = r.key;
+    TW_MISSION_FIELDS(TW_COPY_FIELD)
+#undef TW_COPY_FIELD
 }
 
 }  // namespace tw

@@ -10,50 +10,22 @@
 #include <string_view>
 #include <vector>
 
+#include "missions/MissionFieldList.h"
+
 namespace tw {
 
 class SettingsStore;
 
-// One mission of the catalogue, field for field as the file spells its keys. A key the file
-// leaves out keeps the zero value given here.
+// One mission of the catalogue, field for field as the file spells its keys
+// (missions/MissionFieldList.h). A key the file leaves out keeps the zero value.
 struct Mission_data {
-    std::int32_t mission_id = 0;
-    bool mission_started = false;
-    std::string mission_name;
-    std::int32_t mission_berries_to_collect = 0;
-    std::int32_t mission_brick_start_count = 0;
-    std::int32_t mission_brick_end_count = 0;
-    std::vector<std::int32_t> mission_berries_spawn_probability;  // solid brick, water brick
-    bool mission_magnet_avail_ingame = false;
-    bool mission_bonus_avail_ingame = false;
-    bool mission_slowmotion_avail_ingame = false;
-    bool mission_bubble_avail_ingame = false;
-    std::int32_t mission_powerup_magnet_start_at = 0;  // bounce; 0 follows the fixed list
-    std::int32_t mission_powerup_magnet_at_every = 0;  // bounces between offers
-    std::vector<std::int32_t> mission_powerup_magnet_only_at;
-    std::vector<std::int32_t> mission_magnet_spawn_prob;
-    std::vector<std::int32_t> mission_magnet_spawn_distance;
-    std::vector<std::int32_t> mission_powerup_bonus_only_at_this_jumps;
-    std::vector<std::int32_t> mission_bonus_spawn_prob;
-    std::vector<std::int32_t> mission_bonus_spawn_distance;
-    std::vector<std::int32_t> mission_powerup_bubble_only_at_this_jumps;
-    std::vector<std::int32_t> mission_bubble_spawn_prob;
-    std::vector<std::int32_t> mission_bubble_spawn_distance;
-    std::vector<std::int32_t> mission_powerup_slowmotion_only_at_this_jumps;
-    std::vector<std::int32_t> mission_slowmotion_spawn_prob;
-    std::vector<std::int32_t> mission_slowmotion_spawn_distance;
-    bool mission_owl1_active_ingame = false;
-    std::int32_t mission_owl1_spawn_at = 0;              // bounce; 0 is bounce 20
-    std::vector<std::int32_t> mission_owl1_attack_prob;  // inclusive range within 1..100
-    bool mission_owl2_active_ingame = false;
-    std::int32_t mission_owl2_spawn_at = 0;  // bounce; 0 is bounce 26
-    std::vector<std::int32_t> mission_owl2_attack_prob;
-    std::int32_t mission_completion_time = 0;  // seconds
-    std::string mission_completion_word;
-    bool mission_completion_only_true_alphabets = false;
-    std::vector<std::int32_t> mission_letters_spawn_prob;
-    std::vector<std::int32_t> mission_letters_spawn_distance;
+#define TW_RECORD_FIELD(type, key, member, config) type key{};
+    TW_MISSION_FIELDS(TW_RECORD_FIELD)
+#undef TW_RECORD_FIELD
 };
+// The record's JSON binding: every listed key; a key left out keeps the zero value.
+void to_json(nlohmann::json& j, const Mission_data& m);
+void from_json(const nlohmann::json& j, Mission_data& m);
 
 // The whole catalogue: the missions in level order, entry 0 is level 1.
 struct mission_data_info {
@@ -77,42 +49,10 @@ public:
     std::int32_t current_level = 0;
     std::string dataAsJson;  // the raw text of the catalogue
 
-    std::int32_t mission_id = 0;
-    bool mission_started = false;
-    std::string mission_name;
-    std::int32_t mission_target_value_of_berries = 0;
-    std::int32_t mission_brick_start_count = 0;
-    std::int32_t mission_brick_end_count = 0;
-    std::vector<std::int32_t> mission_berries_spawn_probability;
-    bool mission_magnet_avail_ingame = false;
-    bool mission_bonus_avail_ingame = false;
-    bool mission_slowmotion_avail_ingame = false;
-    bool mission_bubble_avail_ingame = false;
-    std::int32_t mission_powerup_magnet_start_at = 0;
-    std::int32_t mission_powerup_magnet_at_every = 0;
-    std::vector<std::int32_t> mission_powerup_magnet_only_at;
-    std::vector<std::int32_t> mission_magnet_spawn_prob;
-    std::vector<std::int32_t> mission_magnet_spawn_distance;
-    std::vector<std::int32_t> mission_powerup_bonus_only_at_this_jumps;
-    std::vector<std::int32_t> mission_bonus_spawn_prob;
-    std::vector<std::int32_t> mission_bonus_spawn_distance;
-    std::vector<std::int32_t> mission_powerup_bubble_only_at_this_jumps;
-    std::vector<std::int32_t> mission_bubble_spawn_prob;
-    std::vector<std::int32_t> mission_bubble_spawn_distance;
-    std::vector<std::int32_t> mission_powerup_slowmotion_only_at_this_jumps;
-    std::vector<std::int32_t> mission_slowmotion_spawn_prob;
-    std::vector<std::int32_t> mission_slowmotion_spawn_distance;
-    bool mission_owl1_active_ingame = false;
-    std::int32_t mission_owl1_spawn_at = 0;
-    std::vector<std::int32_t> mission_owl1_attack_prob;
-    bool mission_owl2_active_ingame = false;
-    std::int32_t mission_owl2_spawn_at = 0;
-    std::vector<std::int32_t> mission_owl2_attack_prob;
-    std::int32_t mission_completion_time = 0;
-    std::string mission_completion_word;
-    bool mission_completion_only_true_alphabets = false;
-    std::vector<std::int32_t> mission_letters_spawn_prob;
-    std::vector<std::int32_t> mission_letters_spawn_distance;
+    // The record's fields, as the catalogue holds them for the stored level.
+#define TW_READER_FIELD(type, key, member, config) type member{};
+    TW_MISSION_FIELDS(TW_READER_FIELD)
+#undef TW_READER_FIELD
 
 private:
     void copy(const Mission_data& record);
