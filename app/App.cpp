@@ -39,6 +39,7 @@
 #include "platform/WindowPlacementFile.h"
 #include "scenes/GameScene.h"
 #include "scenes/MenuScene.h"
+#include "shared/Levels.h"
 
 namespace tw {
 
@@ -140,7 +141,7 @@ bool checkCatalogue(const CommandLine& cl, const std::filesystem::path& file, st
         return false;
     }
     const auto count = catalogue.mission_data_info_array.size();
-    if (cl.level && *cl.level != kEndlessLevel && std::size_t(*cl.level) >= count) {
+    if (cl.level && *cl.level != kAllMissionsWon && std::size_t(*cl.level) >= count) {
         diag << "tumblewick: --level " << *cl.level + 1 << ": the mission catalogue " << file
              << " has " << count << " missions\n";
         return false;
@@ -475,7 +476,7 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
         // Straight into play, as the menu's play button would after storing the same values.
         store.write(keys::kCurrentLevel, *run.level);
         store.write(keys::kMissionMode,
-                    *run.level == kEndlessLevel ? kEndlessMode : kMissionModeOn);
+                    *run.level == kAllMissionsWon ? kEndlessMode : kMissionModeOn);
         engine.loadScene(kGameSceneName);
     } else {
         startGame(engine);

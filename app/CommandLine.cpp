@@ -6,6 +6,7 @@
 
 #include "platform/Excerpt.h"
 #include "platform/PlainNumber.h"
+#include "shared/Levels.h"
 
 namespace tw {
 
@@ -80,8 +81,9 @@ OptionTable gameOptions(CommandLine& cl) {
             "--window", "WxH",
             [&cl](const std::string& v) {
                 cl.windowSize = parseWindowSize(v);
-                return cl.windowSize ? std::string()
-                                     : takes("a size in pixels like 540x960, each side 64 to 16384", v);
+                return cl.windowSize
+                           ? std::string()
+                           : takes("a size in pixels like 540x960, each side 64 to 16384", v);
             },
             "open the window at exactly W x H pixels (540x960), not fitted to the screen nor "
             "where it was left last time")
@@ -98,8 +100,8 @@ OptionTable gameOptions(CommandLine& cl) {
             [&cl](const std::string& v) {
                 std::int32_t level = 0;
                 if (v == "endless") {
-                    cl.level = kEndlessLevel;
-                } else if (parsePlainWhole(v, level) && level >= 1 && level <= kEndlessLevel) {
+                    cl.level = kAllMissionsWon;
+                } else if (parsePlainWhole(v, level) && level >= 1 && level <= kAllMissionsWon) {
                     cl.level = level - 1;
                 } else {
                     return takes("a level from 1 to 100 or endless", v);

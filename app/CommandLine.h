@@ -11,6 +11,7 @@
 #include "app/OptionTable.h"
 #include "platform/LocalAdService.h"
 #include "platform/WindowPlacement.h"
+#include "shared/Levels.h"
 
 namespace tw {
 
@@ -50,7 +51,6 @@ struct CommandLine {
 };
 
 inline constexpr double kDefaultBotSkill = 0.7;
-inline constexpr std::int32_t kEndlessLevel = 100;  // the stored level once every mission is won
 
 // Parses the arguments (without the program name). On a wrong option or value returns
 // nothing and puts a message naming it in `error`.

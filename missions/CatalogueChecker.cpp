@@ -13,15 +13,16 @@
 #include "missions/Mission_Data_Manager.h"
 #include "platform/Excerpt.h"
 #include "platform/FileReason.h"
+#include "shared/Levels.h"
 
 namespace tw {
 
 namespace {
 
 constexpr const char* kArrayKey = "mission_data_info_array";
-constexpr std::size_t kMissions = 100;  // indices 0 to 99; index 100 is read in endless play
-constexpr std::size_t kEndless = 100;
-constexpr std::size_t kLongestWord = 8;  // the letter slots of the screen
+constexpr std::size_t kMissions = kMissionCount;  // indices 0 to 99
+constexpr std::size_t kEndless = kMissionCount;   // the record read in endless play
+constexpr std::size_t kLongestWord = 8;           // the letter slots of the screen
 
 constexpr const char* kBerries = "Collect Berries";
 constexpr const char* kInTime = "Berries in time";

@@ -22,9 +22,6 @@ inline constexpr std::int32_t plusOneHeld(std::int32_t stored) {
     return stored == std::numeric_limits<std::int32_t>::max() ? stored : stored + 1;
 }
 
-// The stored level once every mission is won; winning never takes it further.
-inline constexpr std::int32_t kEveryMissionWon = 100;
-
 inline constexpr int kEndlessMode = 0;
 inline constexpr int kMissionModeOn = 1;
 

@@ -25,6 +25,7 @@
 #include "screens/GUIHandler.h"
 #include "services/Analytics_Manager.h"
 #include "services/Notification_Manager.h"
+#include "shared/Levels.h"
 
 namespace tw {
 
@@ -231,7 +232,7 @@ void GameManager::Mission_Goal_Checker() {
     current_mission_completed = true;
     // One more than the file holds, not than this game loaded: another game on the same
     // folder may have won levels meanwhile.
-    scene().store().increment(keys::kCurrentLevel, kEveryMissionWon);
+    scene().store().increment(keys::kCurrentLevel, kAllMissionsWon);
     startTask(guihandler->Mission_Finished_GUI());
 }
 

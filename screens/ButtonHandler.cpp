@@ -11,6 +11,7 @@
 #include "play/TestBall.h"
 #include "services/Ad_Manager.h"
 #include "services/Sound_Manager.h"
+#include "shared/Levels.h"
 #include "shared/SceneNames.h"
 
 namespace tw {
@@ -180,8 +181,9 @@ void ButtonHandler::No_Button() {
 
 void ButtonHandler::Mission_Next_Button() {
     click();
-    scene().loadScene(scene().store().read(keys::kCurrentLevel) == 100 ? kMenuSceneName
-                                                                       : kGameSceneName);
+    scene().loadScene(scene().store().read(keys::kCurrentLevel) == kAllMissionsWon
+                          ? kMenuSceneName
+                          : kGameSceneName);
 }
 
 void ButtonHandler::replayButton() {

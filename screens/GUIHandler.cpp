@@ -18,13 +18,13 @@
 #include "services/Analytics_Manager.h"
 #include "services/Social_Manager.h"
 #include "services/Sound_Manager.h"
+#include "shared/Levels.h"
 
 namespace tw {
 
 namespace {
 
 constexpr std::int32_t kForcedAdEvery = 2;  // replays between forced interstitials
-constexpr std::int32_t kAllMissionsDone = 100;
 
 void setActive(GameObject* o, bool active) {
     if (o != nullptr) {
@@ -36,12 +36,6 @@ void setEnabled(TextLabel* t, bool enabled) {
     if (t != nullptr) {
         t->enabled = enabled;
     }
-}
-
-// Whole-number text of a level shown to the player; the stored value is not trusted, so the
-// +1 is done where it cannot overflow.
-std::string shownLevel(std::int32_t storedLevel) {
-    return std::to_string(std::int64_t(storedLevel) + 1);
 }
 
 }  // namespace
@@ -315,12 +309,12 @@ void GUIHandler::display_Next_Button() {
     }
     setActive(Mission_Next_Button, true);
     const std::int32_t level = scene().store().read(keys::kCurrentLevel);
-    if (level == kAllMissionsDone) {
+    if (level == kAllMissionsWon) {
         setActive(Congrats_Screen, true);
         Analytics_Manager->Endless_level_reached();
         Mission_next_button_text->text = "Next";
     } else {
-        Mission_next_button_text->text = "Level " + shownLevel(level);
+        Mission_next_button_text->text = "Level " + std::to_string(shownLevel(level));
     }
 }
 

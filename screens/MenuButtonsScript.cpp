@@ -13,13 +13,12 @@
 #include "platform/TextLabel.h"
 #include "platform/UiAnimator.h"
 #include "platform/UiButton.h"
+#include "shared/Levels.h"
 #include "shared/SceneNames.h"
 
 namespace tw {
 
 namespace {
-
-constexpr std::int32_t kAllMissionsDone = 100;
 
 void setActive(GameObject* o, bool active) {
     if (o != nullptr) {
@@ -52,9 +51,8 @@ void MenuButtonsScript::onStart() {
     setActive(pause_panel, false);
     go_to_level_no = 0;
     showLevelEntry();
-    // Shown level = stored + 1, computed wide: the stored value is not trusted.
-    const std::int64_t shown = std::int64_t(scene().store().read(keys::kCurrentLevel)) + 1;
-    const bool allWon = shown == kAllMissionsDone + 1;
+    const std::int64_t shown = shownLevel(scene().store().read(keys::kCurrentLevel));
+    const bool allWon = shown == shownLevel(kAllMissionsWon);
     if (Level_no != nullptr) {
         Level_no->text = allWon ? "Endless" : "Level : " + std::to_string(shown);
     }
@@ -82,9 +80,8 @@ Task MenuButtonsScript::Input_Saver_Function() {
 void MenuButtonsScript::Tap_To_Play_Button() {
     click();
     SettingsStore& store = scene().store();
-    store.write(keys::kMissionMode, store.read(keys::kCurrentLevel) == kAllMissionsDone
-                                        ? kEndlessMode
-                                        : kMissionModeOn);
+    store.write(keys::kMissionMode,
+                store.read(keys::kCurrentLevel) == kAllMissionsWon ? kEndlessMode : kMissionModeOn);
     scene().loadScene(kGameSceneName);
 }
 

@@ -3,14 +3,13 @@
 #include "platform/NotificationService.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "shared/Levels.h"
 
 namespace tw {
 
 namespace {
 
 using std::chrono::hours;
-
-constexpr std::int32_t kLastMissionLevel = 100;  // past it the reminder is about the high score
 
 NotificationService::Channel channel(const char* id) {
     return {id, "Notification Channel", "Generic notifications",
@@ -49,7 +48,7 @@ void Notification_Manager::Set_Default_Notifications() {
 
 void Notification_Manager::Set_Mission_Failed_Notification(std::int32_t current_level) {
     const std::string text =
-        current_level <= kLastMissionLevel
+        current_level <= kMissionCount  // past the last mission the reminder is about the best
             ? "Don't give up yet! Tap to try level " + std::to_string(current_level) + " again!"
             : std::string("Don't give up yet! Tap to beat the HighScore ");
     mission_failed_notification_id = send(text, hours(2), kMissionChannel);

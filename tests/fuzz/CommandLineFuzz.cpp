@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "shared/Levels.h"
 #include "tests/fuzz/FuzzChecks.h"
 #include "tests/fuzz/FuzzText.h"
 
@@ -37,7 +38,7 @@ std::string checkCommandLine(std::string_view bytes) {
         return {};
     }
     // What was accepted is within what the game can run.
-    if (cl->level && (*cl->level < 0 || *cl->level > kEndlessLevel)) {
+    if (cl->level && (*cl->level < 0 || *cl->level > kAllMissionsWon)) {
         return "level " + std::to_string(*cl->level) + " was accepted";
     }
     if (cl->skill && !within(*cl->skill, 0, 1)) {
