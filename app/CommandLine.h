@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/OptionTable.h"
-#include "platform/LocalAdService.h"
 #include "platform/WindowPlacement.h"
+#include "platform/local/LocalAdService.h"
 #include "shared/Levels.h"
 
 namespace tw {

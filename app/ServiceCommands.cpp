@@ -9,13 +9,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/DesktopNotifier.h"
-#include "platform/EventQueue.h"
 #include "platform/FileReason.h"
 #include "platform/JsonText.h"
-#include "platform/NotificationStore.h"
-#include "platform/Paths.h"
 #include "platform/Trace.h"
+#include "platform/local/DesktopNotifier.h"
+#include "platform/sdl/Paths.h"
+#include "platform/sqlite/EventQueue.h"
+#include "platform/sqlite/NotificationStore.h"
 
 namespace tw {
 

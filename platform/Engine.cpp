@@ -5,11 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/JsonText.h"
-#include "platform/LocalAdService.h"
 #include "platform/Scene.h"
-#include "platform/SdlWindow.h"
 #include "platform/SettingsStore.h"
 #include "platform/UiButton.h"
+#include "platform/local/LocalAdService.h"
+#include "platform/sdl/SdlWindow.h"
 
 namespace tw {
 

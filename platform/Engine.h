@@ -9,18 +9,18 @@
 #include <vector>
 
 #include "platform/DrawTypes.h"
-#include "platform/EventQueue.h"
 #include "platform/Input.h"
 #include "platform/InputScript.h"
-#include "platform/LocalAdService.h"
-#include "platform/LocalAnalytics.h"
-#include "platform/LocalBrowser.h"
-#include "platform/LocalNotifications.h"
-#include "platform/LocalSocialAnalytics.h"
 #include "platform/Random.h"
 #include "platform/SoundBank.h"
 #include "platform/Time.h"
 #include "platform/Trace.h"
+#include "platform/local/LocalAdService.h"
+#include "platform/local/LocalAnalytics.h"
+#include "platform/local/LocalBrowser.h"
+#include "platform/local/LocalNotifications.h"
+#include "platform/local/LocalSocialAnalytics.h"
+#include "platform/sqlite/EventQueue.h"
 
 namespace tw {
 

@@ -11,8 +11,8 @@
 #include "platform/Excerpt.h"
 #include "platform/InputScript.h"
 #include "platform/KeyNames.h"
-#include "platform/LocalAdService.h"
 #include "platform/PlainNumber.h"
+#include "platform/local/LocalAdService.h"
 
 namespace tw {
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/DamagedFile.h"
-#include "platform/SettingsDb.h"
+#include "platform/sqlite/DamagedFile.h"
+#include "platform/sqlite/SettingsDb.h"
 
 namespace tw {
 

@@ -5,7 +5,7 @@
 //   tw_bare_window [--frames N]   (default 1)
 #include <SDL2/SDL.h>
 
-#include "platform/RendererChoice.h"
+#include "platform/sdl/RendererChoice.h"
 
 #include <charconv>
 #include <chrono>

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "missions/StoredKeys.h"
-#include "platform/LocalAdService.h"
+#include "platform/local/LocalAdService.h"
 #include "tests/support/PlayFixtures.h"
 #include "tests/support/ScreenScenario.h"
 

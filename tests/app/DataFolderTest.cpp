@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Paths.h"
+#include "platform/sdl/Paths.h"
 #include "tests/support/Shell.h"
 
 namespace tw {

@@ -15,8 +15,8 @@
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
-#include "platform/SdlWindow.h"
 #include "platform/SettingsStore.h"
+#include "platform/sdl/SdlWindow.h"
 
 namespace tw {
 namespace {

@@ -7,7 +7,7 @@
 #include <iostream>
 #include <string>
 
-#include "platform/WindowPlacementFile.h"
+#include "platform/sqlite/WindowPlacementFile.h"
 #include "tests/support/Shell.h"
 
 namespace tw {

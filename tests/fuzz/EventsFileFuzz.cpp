@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/EventQueue.h"
+#include "platform/sqlite/EventQueue.h"
 #include "tests/fuzz/FuzzChecks.h"
 #include "tests/fuzz/FuzzScratch.h"
 #include "tests/fuzz/FuzzText.h"

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/LocalBrowser.h"
+#include "platform/local/LocalBrowser.h"
 
 namespace tw {
 namespace {

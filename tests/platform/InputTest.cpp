@@ -16,8 +16,8 @@
 #include "platform/Engine.h"
 #include "platform/InputScript.h"
 #include "platform/Scene.h"
-#include "platform/SdlWindow.h"
 #include "platform/SettingsStore.h"
+#include "platform/sdl/SdlWindow.h"
 
 namespace tw {
 namespace {

@@ -10,9 +10,9 @@
 #include <sstream>
 #include <string>
 
-#include "platform/DisplayDpi.h"
 #include "platform/SettingsStore.h"
-#include "platform/WindowPlacementFile.h"
+#include "platform/sdl/DisplayDpi.h"
+#include "platform/sqlite/WindowPlacementFile.h"
 
 namespace tw {
 namespace {

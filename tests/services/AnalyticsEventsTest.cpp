@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "missions/StoredKeys.h"
-#include "platform/EventQueue.h"
+#include "platform/sqlite/EventQueue.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/ScreenScenario.h"
 

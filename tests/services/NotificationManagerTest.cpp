@@ -11,8 +11,8 @@
 
 #include "missions/StoredKeys.h"
 #include "platform/Engine.h"
-#include "platform/LocalNotifications.h"
-#include "platform/NotificationStore.h"
+#include "platform/local/LocalNotifications.h"
+#include "platform/sqlite/NotificationStore.h"
 #include "play/GameManager.h"
 #include "services/Notification_Manager.h"
 #include "tests/support/GameHarness.h"

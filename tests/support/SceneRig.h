@@ -4,19 +4,19 @@
 #include <string>
 
 #include "platform/Audio.h"
-#include "platform/EventQueue.h"
 #include "platform/Input.h"
-#include "platform/LocalAdService.h"
-#include "platform/LocalAnalytics.h"
-#include "platform/LocalBrowser.h"
-#include "platform/LocalNotifications.h"
-#include "platform/LocalSocialAnalytics.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
 #include "platform/SoundBank.h"
 #include "platform/Time.h"
 #include "platform/Trace.h"
+#include "platform/local/LocalAdService.h"
+#include "platform/local/LocalAnalytics.h"
+#include "platform/local/LocalBrowser.h"
+#include "platform/local/LocalNotifications.h"
+#include "platform/local/LocalSocialAnalytics.h"
+#include "platform/sqlite/EventQueue.h"
 
 namespace tw::test {
 

@@ -14,9 +14,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/LocalAdService.h"
 #include "platform/TextLabel.h"
 #include "platform/UiButton.h"
+#include "platform/local/LocalAdService.h"
 #include "play/Brick.h"
 #include "screens/GUIHandler.h"
 #include "tests/support/PlayScenario.h"
