@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "platform/FileReason.h"
+#include "platform/Fnv1a.h"
 
 namespace tw {
 
@@ -18,17 +19,6 @@ std::string plain(float value) {
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                       std::chars_format::fixed);
     return std::string(buffer.data(), result.ptr);
-}
-
-// Sixteen hex digits, as the catalogue's hash is written.
-std::string hex(std::uint64_t value) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out(16, '0');
-    for (int i = 15; i >= 0; --i) {
-        out[static_cast<std::size_t>(i)] = kDigits[value & 0xfu];
-        value >>= 4;
-    }
-    return out;
 }
 
 }  // namespace
@@ -55,7 +45,7 @@ std::string formatRunStart(const RunStart& start) {
         "\nmissions " + (start.missions.empty() ? "shipped" : start.missions) + "\nnotifications " +
         std::to_string(start.firstNotificationId) + "\n";
     if (start.catalogue) {
-        text += "catalogue " + hex(*start.catalogue) + "\n";
+        text += "catalogue " + hex16(*start.catalogue) + "\n";
     }
     if (start.culture) {
         text += "culture " + start.culture->name + " " + start.culture->datePattern + "\n";

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Fnv1a.h"
 #include "platform/WholeFile.h"
 
 namespace tw {
@@ -88,16 +89,6 @@ std::uint64_t pixelSum(const void* data, std::size_t size, std::uint64_t hash) {
 
 std::uint64_t fnvNumber(std::uint64_t hash, std::int64_t value) {
     return fnv(&value, sizeof value, hash);
-}
-
-std::string hex(std::uint64_t value) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out(16, '0');
-    for (int i = 15; i >= 0; --i) {
-        out[static_cast<std::size_t>(i)] = kDigits[value & 0xfu];
-        value >>= 4;
-    }
-    return out;
 }
 
 // Too many files means sizes nobody draws at any more (windows resized over many launches).
@@ -193,7 +184,7 @@ fs::path RasterCache::fileFor(std::string_view svg, int width, int height) const
     if (dir_.empty()) {
         return {};
     }
-    return dir_ / (hex(key(svg, width, height)) + ".raster");
+    return dir_ / (hex16(key(svg, width, height)) + ".raster");
 }
 
 SurfacePtr RasterCache::load(std::string_view svg, int width, int height) {

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/ScratchFile.h"
 #include "tests/support/Shell.h"
 
 namespace tw {
@@ -36,15 +37,6 @@ protected:
             GTEST_SKIP() << "localedef could not make de_DE.UTF-8 (the locales package, which "
                             "scripts/deps.sh installs, brings it)";
         }
-        dir_ = fs::temp_directory_path() /
-               ("tw-culture-" + std::to_string(getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
     // The game under C or German, with `args`; its stderr kept in err_.
     int run(bool german, const std::string& args) {
@@ -67,7 +59,8 @@ protected:
 
     static inline fs::path locales_;
     static inline bool made_ = false;
-    fs::path dir_;
+    test::ScratchDir scratch_{"culture"};
+    const fs::path dir_ = scratch_.path();
     std::string err_;
 };
 

@@ -15,6 +15,7 @@
 
 #include "missions/StoredKeys.h"
 #include "platform/SettingsStore.h"
+#include "tests/support/ScratchFile.h"
 #include "tests/support/Shell.h"
 
 namespace tw {
@@ -24,18 +25,6 @@ namespace fs = std::filesystem;
 
 class RecordReplay : public testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("tw-replay-" + std::to_string(getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
     // Runs `prefix` (environment, a virtual display) then the game with `args`; stderr
     // lands in err_.
     int run(const std::string& prefix, const std::string& args) {
@@ -55,7 +44,8 @@ protected:
         std::ofstream(dir_ / name) << text;
     }
 
-    fs::path dir_;
+    test::ScratchDir scratch_{"replay"};
+    const fs::path dir_ = scratch_.path();
     std::string err_;
 };
 

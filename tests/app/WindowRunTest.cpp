@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/sqlite/WindowPlacementFile.h"
+#include "tests/support/ScratchFile.h"
 #include "tests/support/Shell.h"
 
 namespace tw {
@@ -17,17 +18,6 @@ namespace fs = std::filesystem;
 
 class WindowRun : public testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("tw-window-run-" + std::to_string(getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
     // A few frames in a window; returns the exit status, the trace's window line in line_.
     int run(const std::string& args) {
         const fs::path trace = dir_ / "trace.jsonl";
@@ -48,7 +38,8 @@ protected:
     }
     bool traced(const std::string& piece) const { return line_.find(piece) != std::string::npos; }
 
-    fs::path dir_;
+    test::ScratchDir scratch_{"window-run"};
+    const fs::path dir_ = scratch_.path();
     std::string err_;
     std::string line_;
 };

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/WholeFile.h"
+#include "tests/support/ScratchFile.h"
 #include "tests/support/Shell.h"
 
 namespace tw {
@@ -25,19 +26,10 @@ namespace fs = std::filesystem;
 
 class WholeFile : public testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("tw-whole-" + std::to_string(getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
     void TearDown() override {
         if (mounted_) {
             ::umount2(mounted_->c_str(), MNT_DETACH);
         }
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
     // Every name in a folder, to see that no temporary file was left.
     static std::string names(const fs::path& dir) {
@@ -59,7 +51,8 @@ protected:
         return at;
     }
 
-    fs::path dir_;
+    test::ScratchDir scratch_{"whole"};
+    const fs::path dir_ = scratch_.path();
     std::optional<fs::path> mounted_;
 };
 
