@@ -32,10 +32,9 @@ constexpr Vec2 kBrickFaceHalf{0.7f, 0.15f};
 constexpr Vec2 kBrickFaceOffset{0.0f, 0.25f};
 
 // Draw layers, back to front. The cover that takes the touches of the first two seconds lies
-// over every control but the endless entry, which scripted and autoplayed runs press at once.
+// over every control.
 constexpr int kControls = ui_layer::kHud;
 constexpr int kInputSaver = ui_layer::kHud + 55;
-constexpr int kEndless = ui_layer::kHud + 60;
 constexpr int kClouds = ui_layer::kHud + 70;
 constexpr int kSettings = ui_layer::kPanels;
 constexpr int kQuit = ui_layer::kPanels + 20;
@@ -114,9 +113,6 @@ void buildMenuScene(Scene& scene) {
     UiButton& play = k.bigButton(
         "Tap_To_Play_Button", &canvas, {150, 660}, "ui_button_green", "ui_icon_play", "Play",
         "Tap_To_Play_Button", [&menu] { menu.Tap_To_Play_Button(); }, kControls);
-    UiButton& endless = k.bigButton(
-        "Endless_Button", &canvas, {150, 768}, "ui_button_orange", "ui_icon_retry", "Endless",
-        "playEndless", [&menu] { menu.playEndless(); }, kEndless);
 
     // The level entry: minus, the number, plus and go.
     GameObject& entry = k.node("Go_To_Level", &canvas);
@@ -202,7 +198,6 @@ void buildMenuScene(Scene& scene) {
     menu.Input_Saver = &saver;
     menu.pause_panel = &quit;
     menu.tap_to_play_button = &play;
-    menu.endless_button = &endless;
     settingsScript.sound_button = iconOf(sound);
     settingsScript.link_failed_text = &linkFailed;
     clouds.cloud1_Panel = cloud[0];

@@ -58,7 +58,7 @@ TEST_F(RecordReplay, AWindowedRunReplaysHeadlessToTheSameTrace) {
         GTEST_SKIP() << "xvfb-run is not installed";
     }
     write("script.txt",
-          "1.0s press Endless_Button\n3.0s press Tap_To_Play_1\n"
+          "2.5s press Tap_To_Play_Button\n3.0s press InGame_Play_Button\n3.5s press Tap_To_Play_1\n"
           "4.0s 0 began 100 500\n4.4s 0 ended 100 500\n4.8s 0 began 420 500\n"
           "5.0s 0 moved 430 520\n5.2s 0 ended 430 520\n5.5s back\n");
     ASSERT_EQ(run("env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 "
@@ -68,7 +68,7 @@ TEST_F(RecordReplay, AWindowedRunReplaysHeadlessToTheSameTrace) {
               0)
         << err_;
     const std::string recorded = read("a.jsonl");
-    ASSERT_NE(recorded.find("\"name\":\"Endless_Button\""), std::string::npos) << recorded;
+    ASSERT_NE(recorded.find("\"name\":\"Tap_To_Play_Button\""), std::string::npos) << recorded;
     ASSERT_EQ(recorded.find("\"missed\":true"), std::string::npos)
         << "a press the script missed is traced by the script, which a replay does not run";
 
