@@ -332,6 +332,12 @@ void GUIHandler::Continue_Used() {
         ball->balldead = false;
     }
     gamecompletestate->Continue_pressed(Active_Bricks_At_Death);
+    // A mission lost to its clock would fail again at once with the clock at zero.
+    if (GameObject* managerObject = scene().find("GameManager")) {
+        if (auto* manager = managerObject->getComponent<GameManager>()) {
+            manager->Continue_Used();
+        }
+    }
 }
 
 }  // namespace tw
