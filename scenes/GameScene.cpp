@@ -16,6 +16,7 @@
 #include "services/Analytics_Manager.h"
 #include "services/Notification_Manager.h"
 #include "services/Sound_Manager.h"
+#include "services/StoredVolume.h"
 
 namespace tw {
 
@@ -60,6 +61,7 @@ void buildPlayField(Scene& scene, GameSceneParts& parts, const GameSceneOptions&
     parts.background = &background;
 
     parts.sound = &object(scene, "Sound_Manager").addComponent<Sound_Manager>();
+    parts.sound->gameObject().addComponent<StoredVolume>();
     parts.analytics = &object(scene, "Analytics_Manager").addComponent<Analytics_Manager>();
     parts.notifications =
         &object(scene, "Notification_Manager").addComponent<Notification_Manager>();

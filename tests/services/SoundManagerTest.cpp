@@ -130,5 +130,27 @@ TEST(SoundManager, ClipsAreSynthesisedOnTheirFirstPlayAndNeverHeadless) {
     EXPECT_EQ(bank.synthesised(), 1u) << "made once";
 }
 
+struct StoredMuteCase {
+    std::int32_t stored;
+    float mixerBefore;  // dB, as the last scene left it
+    float mixerAfter;
+};
+
+// A game started straight into play (as with --level, where the menu never runs) hears the
+// stored sound setting from its first frame: 1 mutes, 0 plays, other values leave the mixer.
+TEST(SoundManager, TheStoredSoundSettingHoldsFromTheStartOfTheGameScene) {
+    const std::vector<StoredMuteCase> cases = {
+        {1, 0.0f, -80.0f}, {0, -80.0f, 0.0f}, {7, -80.0f, -80.0f}, {7, 0.0f, 0.0f}};
+    for (const StoredMuteCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stored) + " over " + std::to_string(c.mixerBefore));
+        test::GameHarness game(3, kMissionModeOn, MissionFields{}, false);
+        game.store().write(keys::kVolume, c.stored);
+        game.audio().setMasterVolumeDb(c.mixerBefore);
+        game.engine().loadScene(kGameSceneName);
+        game.frames(2);
+        EXPECT_EQ(game.audio().masterVolumeDb(), c.mixerAfter);
+    }
+}
+
 }  // namespace
 }  // namespace tw
