@@ -100,8 +100,8 @@ void buildMenuScene(Scene& scene) {
         [&menu] { menu.Display_Settings_Pannel(); }, kControls);
 
     GameObject& title = k.node("Title_Plate", &canvas);
-    k.image(title, "menu_title_plate", {{70, 112}, {400, 120}}, kControls);
-    k.label(title, "Tumblewick", {270, 166}, 60, kControls).color = {255, 236, 150, 255};
+    k.image(title, "menu_title_plate", {{50, 112}, {440, 120}}, kControls);
+    k.label(title, "Tumblewick", {270, 166}, 54, kControls).color = {255, 236, 150, 255};
 
     // The level label, which also plays that level as a mission.
     UiButton& levelPlate = k.button(
@@ -169,11 +169,11 @@ void buildMenuScene(Scene& scene) {
     k.image(quit, "ui_panel_small", {{50, 330}, {440, 300}}, kQuit);
     k.darkLabel(quit, "Leave the game?", {270, 380}, 40, kQuit);
     k.bigButton(
-        "Yes_Button", &quit, {66, 490}, "ui_button_green", nullptr, "Yes", "Yes_Button",
-        [&menu] { menu.Yes_Button(); }, kQuit, 196);
+        "Yes_Button", &quit, {86, 490}, "ui_button_orange", nullptr, "Yes", "Yes_Button",
+        [&menu] { menu.Yes_Button(); }, kQuit, 174);
     UiButton& no = k.bigButton(
-        "No_Button", &quit, {278, 490}, "ui_button_orange", nullptr, "No", "No_Button",
-        [&menu] { menu.No_Button(); }, kQuit, 196);
+        "No_Button", &quit, {280, 490}, "ui_button_green", nullptr, "No", "No_Button",
+        [&menu] { menu.No_Button(); }, kQuit, 174);
     k.panelOf(quit).defaultButton = &no;
 
     // The opening: clouds that part, and a cover that takes every touch meanwhile.
