@@ -15,6 +15,7 @@
 #include "screens/ButtonHandler.h"
 #include "screens/GUIHandler.h"
 #include "screens/GameCompleteState_Script.h"
+#include "screens/RunSummary.h"
 #include "services/Ad_Manager.h"
 #include "services/Social_Manager.h"
 
@@ -161,6 +162,19 @@ void buildScreens(Scene& scene, GameSceneParts& parts) {
     k.darkLabel(bestHolder, "Best", {370, 290}, 28, kEndPanel);
     TextLabel& best =
         k.darkLabel(k.node("HighScoreText", &bestHolder), "0", {370, 330}, 56, kEndPanel);
+    // The body: what happened in the run.
+    GameObject& summaryHolder = k.node("Run_Summary", &end);
+    // On an object that is always active: it counts the seconds of play.
+    auto& summary = object(scene, "RunSummary").addComponent<RunSummary>();
+    summary.progress = &k.darkLabel(summaryHolder, "", {270, 306}, 28, kEndPanel);
+    summary.cause = &k.darkLabel(summaryHolder, "", {270, 356}, 26, kEndPanel);
+    summary.cause->bold = false;
+    summary.causeYMission = 356.0f;
+    summary.causeYEndless = 386.0f;
+    summary.mission = parts.mission;
+    summary.manager = parts.gameManager;
+    summary.ball = parts.testBall;
+    gui.run_summary = &summary;
     GameObject& offer = k.panel("Continue_Offer", &end, {{120, 420}, {300, 88}}, false, kEndPanel);
     UiButton& cont = k.bigButton(
         "Continue_Button", &offer, {120, 420}, "ui_button_blue", "ui_icon_video", "Continue",

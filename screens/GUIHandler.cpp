@@ -14,6 +14,7 @@
 #include "play/TestBall.h"
 #include "screens/ButtonHandler.h"
 #include "screens/GameCompleteState_Script.h"
+#include "screens/RunSummary.h"
 #include "services/Ad_Manager.h"
 #include "services/Analytics_Manager.h"
 #include "services/Social_Manager.h"
@@ -59,6 +60,9 @@ void GUIHandler::onStart() {
 
 void GUIHandler::GUI_Initial_Setup() {
     hideHud();
+    if (run_summary != nullptr) {
+        run_summary->hide();
+    }
     setActive(settings_pannel, false);
     setEnabled(End_ScoreText, false);
     setEnabled(HighScoreText, false);
@@ -213,6 +217,9 @@ void GUIHandler::GameOver_GUI(std::int32_t score) {
     HighScoreText->text = std::to_string(scene().store().read(keys::kHighScore));
     setEnabled(End_ScoreText, true);
     setEnabled(HighScoreText, true);
+    if (run_summary != nullptr) {
+        run_summary->showLost();
+    }
 }
 
 float GUIHandler::percentCompleted() const {
@@ -267,6 +274,9 @@ void GUIHandler::Mission_Failed_GUI() {
     // "F0": fixed point without decimals, rounded half away from zero.
     MissionFinishText->text = std::to_string(std::llround(double(percent))) + "% Completed";
     setEnabled(MissionFinishText, true);
+    if (run_summary != nullptr) {
+        run_summary->showLost();
+    }
     Move_Clouds_In();
 }
 
@@ -284,6 +294,9 @@ Task GUIHandler::Mission_Finished_GUI() {
     setActive(mission_Finished_GUI_Panel, true);
     setEnabled(MissionFinishText, true);
     MissionFinishText->text = "Level Completed";
+    if (run_summary != nullptr) {
+        run_summary->showWon();
+    }
     hideHud();
     setActive(Finish_Mission_Panel_Buttons[0], true);
     setActive(Finish_Mission_Panel_Buttons[1], false);
@@ -317,6 +330,9 @@ void GUIHandler::display_Next_Button() {
     const std::int32_t level = scene().store().read(keys::kCurrentLevel);
     if (level == kAllMissionsDone) {
         setActive(Congrats_Screen, true);
+        if (run_summary != nullptr) {
+            run_summary->hide();  // the trophy says it all, over the panel's body
+        }
         Analytics_Manager->Endless_level_reached();
         Mission_next_button_text->text = "Next";
     } else {
