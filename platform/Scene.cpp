@@ -254,6 +254,20 @@ void Scene::frame(float realDelta) {
     std::erase(frameTicks_, nullptr);
     tasks_.step();
     tweens_.step(dt);
+    for (const UiPanel* panel : ui_.comeIn(time.unscaledDeltaTime())) {
+        traceEffect("panel in", panel->gameObject().name(), UiPanel::kAppearSeconds);
+    }
+}
+
+void Scene::traceEffect(std::string_view name, std::string_view object, float seconds) const {
+    if (services_.trace.enabled()) {
+        services_.trace.line(nlohmann::json{
+            {"event", "effect"},
+            {"frame", services_.time.frameCount()},
+            {"name", name},
+            {"object", object},
+            {"seconds", seconds}}.dump());
+    }
 }
 
 float Scene::interpolationAlpha() const {
@@ -477,7 +491,10 @@ void Scene::collectUi(std::vector<UiDraw>& out) const {
         const Vec2 at = o.position().xy();
         if (const auto* panel = dynamic_cast<const UiPanel*>(c)) {
             if (panel->modal && panel->dim.a > 0) {
-                items.push_back({panel->layer, i, {UiDraw::Kind::Fill, canvas, panel->dim}});
+                Color dim = panel->dim;
+                dim.a = std::uint8_t(std::lround(dim.a * panel->appearance()));
+                items.push_back(
+                    {panel->dimLayer.value_or(panel->layer), i, {UiDraw::Kind::Fill, canvas, dim}});
             }
         } else if (const auto* image = dynamic_cast<const UiImage*>(c)) {
             if (!image->enabled) {
@@ -511,10 +528,39 @@ void Scene::collectUi(std::vector<UiDraw>& out) const {
             items.push_back({t->layer, i, d});
         }
     }
+    // Panels coming in: what they hold grows about each panel's middle and fades in.
+    for (Item& item : items) {
+        comingIn(components_[item.order]->gameObject(), item.draw);
+    }
     std::stable_sort(items.begin(), items.end(),
                      [](const Item& a, const Item& b) { return a.layer < b.layer; });
     for (auto& item : items) {
         out.push_back(item.draw);
+    }
+}
+
+void Scene::comingIn(const GameObject& o, UiDraw& d) {
+    for (const GameObject* p = &o; p != nullptr; p = p->parent()) {
+        const UiPanel* panel = p->getComponent<UiPanel>();
+        if (panel == nullptr || panel->shownFor >= UiPanel::kAppearSeconds) {
+            continue;
+        }
+        const float a = panel->appearance();
+        if (d.kind == UiDraw::Kind::Fill && &o == p) {
+            continue;  // its own dimming only fades, as drawn above
+        }
+        const float s = UiPanel::kAppearScale + (1.0f - UiPanel::kAppearScale) * a;
+        const Vec2 c = panel->canvasRect().center();
+        const auto grow = [&](Vec2 v) { return c + (v - c) * s; };
+        if (d.kind == UiDraw::Kind::Text) {
+            d.text.position = grow(d.text.position);
+            d.text.pixelSize = std::max(1, int(std::lround(float(d.text.pixelSize) * s)));
+            d.text.color.a = std::uint8_t(std::lround(d.text.color.a * a));
+            d.text.outline.a = std::uint8_t(std::lround(d.text.outline.a * a));
+        } else {
+            d.rect = {grow(d.rect.topLeft), d.rect.size * s};
+            d.color.a = std::uint8_t(std::lround(d.color.a * a));
+        }
     }
 }
 

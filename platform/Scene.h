@@ -110,6 +110,9 @@ public:
     Camera2D camera() const;
     void collectDraws(std::vector<SpriteDraw>& sprites) const;
     void collectUi(std::vector<UiDraw>& out) const;
+    // A trace line for a feedback effect of the screens: its name, the object it plays on and
+    // how long it lasts.
+    void traceEffect(std::string_view name, std::string_view object, float seconds) const;
     UiSystem& ui() { return ui_; }
 
     // Engine internals, called by objects and components.
@@ -118,6 +121,8 @@ public:
     void registerComponent(Component& component);
 
 private:
+    // How a UI element looks while a panel that holds it comes in.
+    static void comingIn(const GameObject& o, UiDraw& d);
     void runStarts();
     void physicsStep(float dt);
     void syncBodies();

@@ -32,6 +32,33 @@ UiRect UiPanel::canvasRect() const {
     return rect.movedBy(canvasOffset(*this));
 }
 
+float UiPanel::appearance() const {
+    if (shownFor < 0.0f) {
+        return 0.0f;
+    }
+    const float t = std::clamp(shownFor / kAppearSeconds, 0.0f, 1.0f);
+    return 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t);  // eases out
+}
+
+std::vector<UiPanel*> UiSystem::comeIn(float realDelta) {
+    std::vector<UiPanel*> appeared;
+    for (const Entry& e : entries_) {
+        UiPanel* panel = e.panel;
+        if (panel == nullptr) {
+            continue;
+        }
+        if (!panel->gameObject().activeInHierarchy()) {
+            panel->shownFor = -1.0f;
+        } else if (panel->shownFor < 0.0f) {
+            panel->shownFor = 0.0f;
+            appeared.push_back(panel);
+        } else {
+            panel->shownFor += realDelta;
+        }
+    }
+    return appeared;
+}
+
 void UiSystem::add(UiButton& button) {
     entries_.push_back({&button, nullptr, std::uint32_t(entries_.size())});
 }

@@ -32,6 +32,9 @@ public:
     };
     Hit hitTest(Vec2 point) const;
 
+    // Moves the panels' coming in on by a frame of real time; returns those that appeared.
+    std::vector<UiPanel*> comeIn(float realDelta);
+
 private:
     struct Entry {
         UiButton* button;

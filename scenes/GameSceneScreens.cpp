@@ -150,6 +150,7 @@ void buildScreens(Scene& scene, GameSceneParts& parts) {
     // buttons (won, lost, the continue offer).
     GameObject& end =
         k.panel("Mission_Finished_GUI_Panel", &canvas, {{0, 0}, {540, 960}}, true, kEndPanel);
+    k.panelOf(end).dimLayer = kConfetti - 1;  // the confetti falls in front of the dimming
     k.image(end, "ui_panel", {{50, 200}, {440, 560}}, kEndPanel);
     k.image(end, "ui_ribbon", {{40, 156}, {460, 104}}, kEndPanel);
     TextLabel& headline = k.label(end, "", {270, 202}, 34, kEndPanel);

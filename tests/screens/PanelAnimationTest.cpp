@@ -1,0 +1,72 @@
+// Panels come in: they grow and fade in over a quarter second of real time, so one opened
+// while the game is paused still arrives in 12 to 18 frames, with its dimming; its buttons
+// answer at their full size from the first frame.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/InputScript.h"
+#include "tests/support/PlayFixtures.h"
+#include "tests/support/ScreenScenario.h"
+
+namespace tw {
+namespace {
+
+// The pause panel's own picture as drawn this frame, if it is drawn.
+std::optional<UiDraw> pausePicture(test::GameHarness& game) {
+    std::vector<UiDraw> draws;
+    game.scene().collectUi(draws);
+    for (const UiDraw& d : draws) {
+        if (d.kind == UiDraw::Kind::Sprite && d.sprite == "ui_panel_small") {
+            return d;
+        }
+    }
+    return std::nullopt;
+}
+
+TEST(PanelComingIn, APanelOpenedWhilePausedGrowsToFullSizeInTwelveToEighteenFrames) {
+    test::GameHarness game(3, kMissionModeOn, test::narrowMission());
+    game.frames(10);
+    const long long at = game.time().frameCount();
+    std::string error;
+    auto script = InputScript::parse(std::to_string(at) + " press Pause_Button\n", error);
+    ASSERT_TRUE(script) << error;
+    game.engine().setInputScript(std::move(*script));
+    ASSERT_TRUE(game.runUntil([&] { return pausePicture(game).has_value(); }, 5));
+    ASSERT_TRUE(game.time().paused());
+    const float fullWidth = 440.0f;
+    std::vector<float> widths;
+    int frames = 0;
+    for (; frames < 30; ++frames) {
+        const std::optional<UiDraw> picture = pausePicture(game);
+        ASSERT_TRUE(picture);
+        widths.push_back(picture->rect.size.x);
+        if (picture->rect.size.x >= fullWidth - 0.01f && picture->color.a == 255) {
+            break;
+        }
+        game.frames(1);
+    }
+    EXPECT_GE(frames, 12) << "snapped in";
+    EXPECT_LE(frames, 18) << "still coming in";
+    EXPECT_LT(widths.front(), fullWidth * 0.9f);
+    for (std::size_t i = 1; i < widths.size(); ++i) {
+        EXPECT_GE(widths[i], widths[i - 1]) << "grows steadily";
+    }
+}
+
+TEST(PanelComingIn, ItsButtonsAnswerAtFullSizeFromTheFirstFrame) {
+    test::GameHarness game(3, kMissionModeOn, test::narrowMission());
+    game.frames(10);
+    ASSERT_TRUE(test::press(game, "Pause_Button"));
+    // The resume button's corner, which the growing picture does not reach yet.
+    const UiRect resume = test::button(game, "Resume_Button").canvasRect();
+    game.touch(resume.topLeft.x + 4, resume.topLeft.y + 4, 0, TouchPhase::Began);
+    game.frames(1);
+    game.touch(resume.topLeft.x + 4, resume.topLeft.y + 4, 0, TouchPhase::Ended);
+    game.frames(1);
+    EXPECT_FALSE(game.time().paused()) << "the press landed where the button will be";
+}
+
+}  // namespace
+}  // namespace tw
