@@ -13,6 +13,7 @@
 #include "scenes/SceneKit.h"
 #include "scenes/UiKit.h"
 #include "screens/ButtonHandler.h"
+#include "screens/FeedbackEffects.h"
 #include "screens/GUIHandler.h"
 #include "screens/GameCompleteState_Script.h"
 #include "screens/RunSummary.h"
@@ -126,6 +127,30 @@ void buildScreens(Scene& scene, GameSceneParts& parts) {
     // Under the brick row, where it covers neither the bird nor the score.
     k.image(record, "ui_new_record", {{110, 870}, {320, 76}}, kHud);
     k.label(record, "New Record!", {270, 906}, 34, kHud).color = {255, 236, 150, 255};
+
+    // Feedback: what flies and bursts when something happens in play, and the power-up badge.
+    auto& effects = object(scene, "FeedbackEffects").addComponent<FeedbackEffects>();
+    for (std::size_t i = 0; i < FeedbackEffects::kFlights; ++i) {
+        GameObject& f = k.node("Effect" + std::to_string(i + 1), &canvas);
+        k.image(f, "", {{0, 0}, {1, 1}}, kHud + 20);
+        k.label(f, "", {0, 0}, 40, kHud + 20).color = {255, 236, 150, 255};
+        effects.flights[i] = &f;
+    }
+    GameObject& badge = k.node("PowerUp_Badge", &hud);
+    effects.badgeIcon = &k.image(badge, "powerup_guard", {{28, 170}, {52, 52}}, kHud);
+    effects.badgeText = &k.label(badge, "", {88, 196}, 28, kHud, TextAlign::Left);
+    effects.badgeIcon->enabled = false;
+    effects.badgeText->enabled = false;
+    effects.ball = parts.testBall;
+    effects.manager = parts.gameManager;
+    effects.mission = parts.mission;
+    effects.score = &score;
+    effects.counterAt = {58, 126};
+    effects.letterSlotX0 = 53.0f;
+    effects.letterSlotDx = 62.0f;
+    effects.letterSlotY = 908.0f;
+    effects.fieldLayer = kHud + 20;
+    effects.overPanels = kEndPanel + 3;
 
     // The how-to-play hint.
     GameObject& hint = k.node("Intro_Pannel", &canvas);
