@@ -14,6 +14,7 @@
 #include "play/TestBall.h"
 #include "scenes/SceneKit.h"
 #include "services/Analytics_Manager.h"
+#include "services/MusicPlayer.h"
 #include "services/Notification_Manager.h"
 #include "services/Sound_Manager.h"
 #include "services/StoredVolume.h"
@@ -62,6 +63,7 @@ void buildPlayField(Scene& scene, GameSceneParts& parts, const GameSceneOptions&
 
     parts.sound = &object(scene, "Sound_Manager").addComponent<Sound_Manager>();
     parts.sound->gameObject().addComponent<StoredVolume>();
+    parts.sound->gameObject().addComponent<MusicPlayer>();
     parts.analytics = &object(scene, "Analytics_Manager").addComponent<Analytics_Manager>();
     parts.notifications =
         &object(scene, "Notification_Manager").addComponent<Notification_Manager>();

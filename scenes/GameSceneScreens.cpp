@@ -226,6 +226,7 @@ void buildScreens(Scene& scene, GameSceneParts& parts) {
     // The countdown stands where retry will come, in the group of a lost run.
     TextLabel& countdown =
         k.label(k.node("Count_Down_Text", &lost), "3", {270, 584}, 80, kEndPanel);
+    effects.countdown = &countdown;
     k.bigButton(
         "Home_Button_Lost", &lost, {150, 648}, "ui_button_orange", "ui_icon_home", "Home",
         "homeButtonforscene2", [&buttons] { buttons.homeButtonforscene2(); }, kEndPanel);

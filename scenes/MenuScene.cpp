@@ -11,6 +11,7 @@
 #include "screens/MenuScript.h"
 #include "screens/Settings_Pannel_script.h"
 #include "services/Analytics_Manager.h"
+#include "services/MusicPlayer.h"
 
 namespace tw {
 
@@ -88,6 +89,7 @@ void buildMenuScene(Scene& scene) {
     GameObject& canvas = object(scene, "Canvas");
     auto& menu = canvas.addComponent<MenuButtonsScript>();
     auto& settingsScript = canvas.addComponent<Settings_Pannel_script>();
+    canvas.addComponent<MusicPlayer>();
 
     // Best score, top left; the settings gear, top right.
     k.image(k.node("Best_Icon", &canvas), "ui_icon_berry", {{24, 28}, {60, 60}}, kControls);

@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "missions/JsonDataController.h"
+#include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "platform/SoundBank.h"
 #include "platform/TextLabel.h"
 #include "platform/Time.h"
 #include "platform/UiImage.h"
@@ -117,6 +119,17 @@ void FeedbackEffects::onFrameTick(float /*dt*/) {
     }
     dead_ = ball->balldead;
     showBadge(realDelta);
+    // A tick on each step of the retry countdown.
+    if (countdown != nullptr) {
+        const bool up = countdown->enabled && countdown->gameObject().activeInHierarchy();
+        const std::string now = up ? countdown->text : std::string();
+        if (!now.empty() && now != countdownShown_) {
+            AudioOut& out = scene().audio();
+            out.playOneShot(scene().sounds().get("tick", synth::tick, out), 1.0f);
+            scene().traceEffect("tick", "Count_Down_Text", kTickSeconds);
+        }
+        countdownShown_ = now;
+    }
     // Move everything in flight on.
     for (std::size_t i = 0; i < kFlights; ++i) {
         Flight& f = state_[i];

@@ -31,6 +31,7 @@ public:
     static constexpr float kLetterSeconds = 0.45f;
     static constexpr float kDeathSeconds = 0.7f;
     static constexpr float kBumpSeconds = 0.2f;
+    static constexpr float kTickSeconds = 0.06f;
 
     std::uint32_t hooks() const override { return kFrameTick; }
     void onStart() override;
@@ -41,6 +42,7 @@ public:
     GameManager* manager = nullptr;
     JsonDataController* mission = nullptr;
     TextLabel* score = nullptr;                   // the counter that bumps
+    TextLabel* countdown = nullptr;               // the retry countdown: a tick on each step
     Vec2 counterAt;                               // where a "+1" flies to
     std::array<GameObject*, kFlights> flights{};  // each with a UiImage and a TextLabel
     UiImage* badgeIcon = nullptr;
@@ -71,6 +73,7 @@ private:
     bool bonus_ = false, slow_ = false, guard_ = false, magnet_ = false;
     float slowLeft_ = 0.0f, magnetLeft_ = 0.0f;
     float bump_ = -1.0f;
+    std::string countdownShown_;
     int scoreSize_ = 0;
 };
 

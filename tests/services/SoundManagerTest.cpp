@@ -9,8 +9,12 @@
 #include "platform/SoundBank.h"
 #include "play/GameManager.h"
 #include "scenes/GameScene.h"
+#include "scenes/MenuScene.h"
+#include "services/MusicPlayer.h"
 #include "services/Sound_Manager.h"
+#include "tests/support/PlayFixtures.h"
 #include "tests/support/PlayScenario.h"
+#include "tests/support/ScreenScenario.h"
 
 namespace tw {
 namespace {
@@ -150,6 +154,48 @@ TEST(SoundManager, TheStoredSoundSettingHoldsFromTheStartOfTheGameScene) {
         game.frames(2);
         EXPECT_EQ(game.audio().masterVolumeDb(), c.mixerAfter);
     }
+}
+
+// The music: a loop on its own source in play and in the menu, held under the pause panel,
+// quieter than every effect; and a tick on each step of the retry countdown.
+TEST(Music, LoopsInPlayAndTheMenuHoldsUnderThePausePanelAndIsQuieterThanTheEffects) {
+    GameHarness game(3, kMissionModeOn, test::narrowMission());
+    game.seconds(1.0);
+    EXPECT_TRUE(game.audio().sourcePlaying(MusicPlayer::kSource));
+    ASSERT_TRUE(test::press(game, "Pause_Button"));
+    game.frames(1);
+    EXPECT_FALSE(game.audio().sourcePlaying(MusicPlayer::kSource)) << "held with the game";
+    ASSERT_TRUE(test::press(game, "Resume_Button"));
+    game.frames(1);
+    EXPECT_TRUE(game.audio().sourcePlaying(MusicPlayer::kSource));
+
+    game.engine().registerScene(kMenuSceneName, buildMenuScene);
+    game.engine().loadScene(kMenuSceneName);
+    game.frames(2);
+    game.audio().stopSource(MusicPlayer::kSource);
+    game.seconds(1.0);
+    EXPECT_TRUE(game.audio().sourcePlaying(MusicPlayer::kSource)) << "and in the menu";
+
+    const auto peak = [](const SoundClip& clip) {
+        int most = 0;
+        for (const std::int16_t s : clip.samples) {
+            most = std::max(most, std::abs(int(s)));
+        }
+        return most;
+    };
+    const SoundClip music = synth::music();
+    EXPECT_GT(music.seconds(), 5.0f);
+    for (const SoundClip& effect : {synth::berry(), synth::jump(), synth::ui(), synth::tick()}) {
+        EXPECT_LT(peak(music) * 2, peak(effect)) << effect.name;
+    }
+}
+
+TEST(Music, EachStepOfTheRetryCountdownTicks) {
+    GameHarness game(3, kMissionModeOn, test::narrowMission());
+    game.frames(2);
+    ASSERT_TRUE(test::dieInWater(game));
+    game.seconds(3.5);
+    EXPECT_EQ(game.audio().oneShotCount("tick"), 3);
 }
 
 }  // namespace
