@@ -1,6 +1,7 @@
 #include <string>
 
 #include "missions/Alphabet_Spawner.h"
+#include "missions/BriefingGoal.h"
 #include "missions/InGameMissionDetails.h"
 #include "pickups/CoinHandler.h"
 #include "platform/UiAnimator.h"
@@ -283,8 +284,12 @@ void buildScreens(Scene& scene, GameSceneParts& parts) {
     TextLabel& levelNumber = k.label(k.node("Player_Level_Number_Text", &briefing), "", {272, 202},
                                      40, kBriefing, TextAlign::Left);
     TextLabel& missionName =
-        k.darkLabel(k.node("Mission_Name_Text", &briefing), "", {270, 296}, 24, kBriefing);
+        k.darkLabel(k.node("Mission_Name_Text", &briefing), "", {270, 284}, 22, kBriefing);
     missionName.bold = false;
+    auto& goal = briefing.addComponent<BriefingGoal>();
+    goal.mission = parts.mission;
+    goal.words = &k.darkLabel(k.node("Goal_Words_Text", &briefing), "", {270, 318}, 24, kBriefing);
+    goal.words->bold = false;
     k.darkLabel(briefing, "Goal", {270, 356}, 28, kBriefing);
     TextLabel& objective = k.darkLabel(k.node("Mission_Objective_Value_Text", &briefing), "",
                                        {270, 404}, 52, kBriefing);
