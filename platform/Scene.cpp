@@ -540,6 +540,19 @@ void Scene::collectUi(std::vector<UiDraw>& out) const {
 }
 
 void Scene::comingIn(const GameObject& o, UiDraw& d) {
+    // A pressed button squashes about its middle and springs back.
+    if (const UiButton* button = owningButton(o)) {
+        const float s = button->squash();
+        if (s != 1.0f) {
+            const Vec2 c = button->canvasRect().center();
+            if (d.kind == UiDraw::Kind::Text) {
+                d.text.position = c + (d.text.position - c) * s;
+                d.text.pixelSize = std::max(1, int(std::lround(float(d.text.pixelSize) * s)));
+            } else {
+                d.rect = {c + (d.rect.topLeft - c) * s, d.rect.size * s};
+            }
+        }
+    }
     for (const GameObject* p = &o; p != nullptr; p = p->parent()) {
         const UiPanel* panel = p->getComponent<UiPanel>();
         if (panel == nullptr || panel->shownFor >= UiPanel::kAppearSeconds) {

@@ -40,9 +40,27 @@ float UiPanel::appearance() const {
     return 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t);  // eases out
 }
 
+float UiButton::squash() const {
+    if (pressed()) {
+        return kPressedScale;
+    }
+    if (sinceRelease >= kSpringSeconds) {
+        return 1.0f;
+    }
+    // Back past full size and settling: a damped spring.
+    const float t = sinceRelease / kSpringSeconds;
+    return 1.0f - (1.0f - kPressedScale) * std::cos(3.14159265f * 1.5f * t) * (1.0f - t);
+}
+
 std::vector<UiPanel*> UiSystem::comeIn(float realDelta) {
     std::vector<UiPanel*> appeared;
     for (const Entry& e : entries_) {
+        if (UiButton* button = e.button) {
+            const bool pressed = button->pressed();
+            button->sinceRelease =
+                button->wasPressed && !pressed ? 0.0f : button->sinceRelease + realDelta;
+            button->wasPressed = pressed;
+        }
         UiPanel* panel = e.panel;
         if (panel == nullptr) {
             continue;

@@ -68,5 +68,37 @@ TEST(PanelComingIn, ItsButtonsAnswerAtFullSizeFromTheFirstFrame) {
     EXPECT_FALSE(game.time().paused()) << "the press landed where the button will be";
 }
 
+// The widest picture drawn inside the button's rectangle this frame.
+float pictureWidthIn(test::GameHarness& game, const UiRect& area) {
+    std::vector<UiDraw> draws;
+    game.scene().collectUi(draws);
+    float widest = 0.0f;
+    const Vec2 c = area.center();
+    for (const UiDraw& d : draws) {
+        if (d.kind == UiDraw::Kind::Sprite && d.rect.size.x <= area.size.x + 0.01f &&
+            std::abs(d.rect.center().x - c.x) < 2.0f && std::abs(d.rect.center().y - c.y) < 6.0f) {
+            widest = std::max(widest, d.rect.size.x);
+        }
+    }
+    return widest;
+}
+
+TEST(ButtonSquash, APressedButtonSquashesAndSpringsBackOnceLetGo) {
+    test::GameHarness game(3, kMissionModeOn, test::narrowMission());
+    game.frames(10);
+    ASSERT_TRUE(test::press(game, "Pause_Button"));
+    game.frames(20);  // the panel is in
+    const UiRect resume = test::button(game, "Resume_Button").canvasRect();
+    const float full = pictureWidthIn(game, resume);
+    ASSERT_GT(full, 0.0f);
+    game.touch(resume.center().x, resume.center().y, 0, TouchPhase::Began);
+    game.frames(1);
+    EXPECT_LT(pictureWidthIn(game, resume), full * 0.95f) << "squashed under the finger";
+    ASSERT_TRUE(game.time().paused());
+    game.touch(resume.center().x, resume.center().y, 0, TouchPhase::Ended);
+    game.frames(1);
+    EXPECT_FALSE(game.time().paused()) << "the press acted on release as before";
+}
+
 }  // namespace
 }  // namespace tw
