@@ -44,8 +44,8 @@ float UiButton::squash() const {
     if (pressed()) {
         return kPressedScale;
     }
-    if (sinceRelease >= kSpringSeconds) {
-        return 1.0f;
+    if (sinceRelease >= kSpringSeconds || !responsive) {
+        return 1.0f;  // a dimmed button stays still
     }
     // Back past full size and settling: a damped spring.
     const float t = sinceRelease / kSpringSeconds;
