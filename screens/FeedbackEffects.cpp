@@ -112,12 +112,15 @@ void FeedbackEffects::onFrameTick(float /*dt*/) {
     // The end of the run: a splash or feathers, over the end panel as it comes in.
     if (ball->balldead && !dead_) {
         const bool water = std::string_view(ball->deathCause()) == "water";
-        const Vec2 at = playerOnCanvas();
+        const Vec2 at = lastSeen_;  // the bird is already put away where it died
         launch(water ? "fx_splash" : "fx_feathers", "", at, at + Vec2{0.0f, water ? -30.0f : 40.0f},
                90.0f, 230.0f, kDeathSeconds, overPanels, true);
         scene().traceEffect(water ? "splash" : "feathers", "TestBall", kDeathSeconds);
     }
     dead_ = ball->balldead;
+    if (!dead_) {
+        lastSeen_ = playerOnCanvas();
+    }
     showBadge(realDelta);
     // A tick on each step of the retry countdown.
     if (countdown != nullptr) {

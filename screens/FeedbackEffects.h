@@ -74,6 +74,7 @@ private:
     float slowLeft_ = 0.0f, magnetLeft_ = 0.0f;
     float bump_ = -1.0f;
     std::string countdownShown_;
+    Vec2 lastSeen_;  // the bird on the canvas in the last frame it was alive
     int scoreSize_ = 0;
 };
 
