@@ -250,8 +250,8 @@ void buildScreens(Scene& scene, GameSceneParts& parts) {
 
     GameObject& congrats = k.node("Congrats_Screen", &canvas);
     // In the panel's body, between its ribbon and its buttons.
-    k.image(congrats, "ui_congrats", {{120, 268}, {300, 262}}, kCongrats);
-    k.darkLabel(congrats, "Every mission done!", {270, 487}, 24, kCongrats);
+    k.image(congrats, "ui_congrats", {{150, 264}, {240, 210}}, kCongrats);
+    k.darkLabel(congrats, "Every mission done!", {270, 506}, 26, kCongrats);  // on the cream
 
     // The introduction pages, one per mission kind and one for endless play.
     GameObject& intro =
