@@ -108,7 +108,8 @@ void buildScreens(Scene& scene, GameSceneParts& parts) {
     UiImage& goldLine =
         k.image(k.node("Timer_Gold_Line", &timer), "ui_bar_gold", {{94, 894}, {330, 36}}, kHud);
     GameObject& seconds = k.node("Timer_Seconds_Text", &timer);
-    k.label(seconds, "", {474, 912}, 30, kHud);
+    // Right-aligned: with the face's digits all one width, "9.8" keeps the place of "12.3"'s end.
+    k.label(seconds, "", {516, 912}, 30, kHud, TextAlign::Right);
 
     GameObject& word = k.node("Word_To_Collect_Panel", &hud);
     Alphabet_Spawner& letters = *parts.letters;

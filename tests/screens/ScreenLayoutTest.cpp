@@ -264,5 +264,26 @@ TEST(ScreenLayout, EveryTextFitsItsPlateAndKeepsOffTheEdgesAtBothWindowSizes) {
     }
 }
 
+// The score and the timer do not jump as their digits change: every digit of the face takes
+// the same width, at the sizes and weights the HUD draws them in.
+TEST(ScreenLayout, ChangingDigitsKeepTheirWidth) {
+    TextMetrics metrics(TW_SOURCE_ASSETS_DIR);
+    for (const int size : {52, 34, 30}) {
+        std::optional<float> width;
+        for (char d = '0'; d <= '9'; ++d) {
+            const std::string text = std::string(2, d) + "." + d;
+            TextDraw draw;
+            draw.text = text;
+            draw.pixelSize = size;
+            const std::optional<UiRect> box = metrics.bounds(draw);
+            ASSERT_TRUE(box);
+            if (!width) {
+                width = box->size.x;
+            }
+            EXPECT_EQ(box->size.x, *width) << text << " at " << size;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tw
