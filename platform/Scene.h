@@ -32,6 +32,8 @@ class Time;
 class Trace;
 
 // What outlives a scene: the services of the platform, handed to every scene.
+class TipsSeen;
+
 struct Services {
     Time& time;
     Input& input;
@@ -48,6 +50,7 @@ struct Services {
     std::ostream& diag;  // the diagnostic log
     std::function<void(const std::string&)> requestSceneLoad;
     std::function<void()> requestQuit;
+    TipsSeen* tips = nullptr;  // the first-time tips already shown; none in bare test rigs
 };
 
 // One loaded scene: its objects, their components, and the per-scene engine parts (physics
@@ -81,6 +84,7 @@ public:
     SettingsStore& store() const { return services_.store; }
     AudioOut& audio() const { return services_.audio; }
     SoundBank& sounds() const { return services_.sounds; }
+    TipsSeen* tips() const { return services_.tips; }
     Trace& trace() const { return services_.trace; }
     AdMediation& ads() const { return services_.ads; }
     AnalyticsService& analytics() const { return services_.analytics; }

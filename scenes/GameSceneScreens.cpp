@@ -17,6 +17,7 @@
 #include "screens/FeedbackEffects.h"
 #include "screens/GUIHandler.h"
 #include "screens/GameCompleteState_Script.h"
+#include "screens/PowerUpTips.h"
 #include "screens/RunSummary.h"
 #include "services/Ad_Manager.h"
 #include "services/Social_Manager.h"
@@ -153,6 +154,16 @@ void buildScreens(Scene& scene, GameSceneParts& parts) {
     effects.letterSlotY = 908.0f;
     effects.fieldLayer = kHud + 20;
     effects.overPanels = kEndPanel + 3;
+
+    // The first-time tip of each power-up: plain pictures and text, so touches go through.
+    auto& tips = object(scene, "PowerUpTips").addComponent<PowerUpTips>();
+    GameObject& tip = k.node("PowerUp_Tip", &canvas);
+    k.image(tip, "ui_panel_small", {{30, 236}, {480, 96}}, kHint);
+    tips.title = &k.darkLabel(tip, "", {270, 266}, 26, kHint);
+    tips.line = &k.darkLabel(tip, "", {270, 302}, 22, kHint);
+    tips.line->bold = false;
+    tips.tip = &tip;
+    tips.pickups = {parts.guardPower, parts.slowMotionPower, parts.magnetPower, parts.bonusBag};
 
     // The how-to-play hint.
     GameObject& hint = k.node("Intro_Pannel", &canvas);

@@ -208,6 +208,15 @@ const std::vector<Screen>& screens() {
              pressAll(g, {"Tap_To_Play_6"});
              dieAfterPlay(g);
          }},
+        {"power-up tip, the longest", kMissionModeOn, 5,
+         [](GameHarness& g) {
+             pressAll(g, {"InGame_Play_Button"});
+             GameObject& guard = *g.parts.guardPower;
+             guard.setPosition({3.0f, guard.position().y, 0.0f});  // seen, out of reach
+             guard.setActive(true);
+             g.frames(2);
+             ASSERT_TRUE(test::shown(g, "PowerUp_Tip"));
+         }},
         {"mission won", kMissionModeOn, 1,
          [](GameHarness& g) {
              pressAll(g, {"InGame_Play_Button"});
