@@ -147,6 +147,7 @@ void buildScreens(Scene& scene, GameSceneParts& parts) {
     effects.ball = parts.testBall;
     effects.manager = parts.gameManager;
     effects.mission = parts.mission;
+    effects.letterPickup = parts.letters;
     effects.score = &score;
     effects.counterAt = {58, 126};
     effects.letterSlotX0 = 53.0f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "missions/Alphabet_Spawner.h"
 #include "missions/JsonDataController.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
@@ -73,6 +74,8 @@ void FeedbackEffects::launch(std::string_view sprite, std::string_view text, Vec
     image->color = {255, 255, 255, 255};
     label->text = std::string(text);
     label->enabled = !text.empty();
+    label->color = {255, 236, 150, 255};
+    label->pixelSize = 40;
     label->layer = layer;
 }
 
@@ -105,6 +108,29 @@ void FeedbackEffects::onFrameTick(float /*dt*/) {
                        {letterSlotX0 + letterSlotDx * float(i), letterSlotY}, 0.0f, 0.0f,
                        kLetterSeconds, fieldLayer, false);
                 scene().traceEffect("letter", "Word_Slot" + std::to_string(i + 1), kLetterSeconds);
+            }
+        }
+        // A letter taken that left the word as it was: a decoy, so says so where it was.
+        if (letterPickup != nullptr) {
+            const bool up = letterPickup->gameObject().activeInHierarchy();
+            const Vec3 bird = ball->gameObject().position();
+            const bool taken = letterUp_ && !up && !ball->balldead &&
+                               std::abs(letterAt_.x - bird.x) < 1.0f &&
+                               std::abs(letterAt_.y - bird.y) < 1.5f;
+            if (taken && word == word_ && letterPickup->Alphabet_Collected != 0) {
+                const Vec2 at = playerOnCanvas();
+                launch("", std::string(1, letterPickup->Alphabet_Collected) + " is not in the word",
+                       at, at + Vec2{0.0f, -70.0f}, 0.0f, 0.0f, kDecoySeconds, fieldLayer, false);
+                TextLabel* label =
+                    flights[(next_ + kFlights - 1) % kFlights]->getComponent<TextLabel>();
+                label->color = {255, 150, 140, 255};
+                label->pixelSize = 30;
+                scene().traceEffect("decoy", std::string(1, letterPickup->Alphabet_Collected),
+                                    kDecoySeconds);
+            }
+            letterUp_ = up;
+            if (up) {
+                letterAt_ = letterPickup->gameObject().position();
             }
         }
         word_ = word;

@@ -10,6 +10,7 @@
 
 namespace tw {
 
+class Alphabet_Spawner;
 class GameManager;
 class GameObject;
 class JsonDataController;
@@ -32,6 +33,7 @@ public:
     static constexpr float kDeathSeconds = 0.7f;
     static constexpr float kBumpSeconds = 0.2f;
     static constexpr float kTickSeconds = 0.06f;
+    static constexpr float kDecoySeconds = 0.8f;
 
     std::uint32_t hooks() const override { return kFrameTick; }
     void onStart() override;
@@ -41,6 +43,7 @@ public:
     TestBall* ball = nullptr;
     GameManager* manager = nullptr;
     JsonDataController* mission = nullptr;
+    Alphabet_Spawner* letterPickup = nullptr;     // a decoy taken says it was not in the word
     TextLabel* score = nullptr;                   // the counter that bumps
     TextLabel* countdown = nullptr;               // the retry countdown: a tick on each step
     Vec2 counterAt;                               // where a "+1" flies to
@@ -75,6 +78,8 @@ private:
     float bump_ = -1.0f;
     std::string countdownShown_;
     Vec2 lastSeen_;  // the bird on the canvas in the last frame it was alive
+    bool letterUp_ = false;
+    Vec3 letterAt_;  // where the letter pickup was while it was up
     int scoreSize_ = 0;
 };
 

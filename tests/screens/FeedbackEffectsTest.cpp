@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "missions/Alphabet_Spawner.h"
+#include "platform/TextLabel.h"
 #include "screens/FeedbackEffects.h"
 #include "tests/support/PlayFixtures.h"
 #include "tests/support/ScreenScenario.h"
@@ -97,6 +99,33 @@ TEST(FeedbackEffects, APowerUpShowsItsBadgeWithTheTimeLeftAndTheCounterBumps) {
     EXPECT_GT(score.pixelSize, size) << "bumps";
     game.frames(12);
     EXPECT_EQ(score.pixelSize, size) << "and settles";
+}
+
+// A letter that is not in the word says so where it was taken; one of the word flies to its
+// slot.
+TEST(FeedbackEffects, ADecoyLetterSaysItIsNotInTheWord) {
+    MissionFields mission = test::narrowMission();
+    mission.mission_name = "Collect Alphabets";
+    mission.mission_word_to_collect = "SUN";
+    test::GameHarness game(3, kMissionModeOn, mission);
+    game.frames(5);
+    Alphabet_Spawner& letter = *game.parts.letters;
+    letter.Alphabet_To_Print->text = "Q";
+    letter.gameObject().setActive(true);
+    game.frames(1);
+    ASSERT_TRUE(test::collect(game, letter.gameObject()));
+    game.frames(1);
+    EXPECT_TRUE(draws(game, "Q is not in the word"));
+    game.seconds(FeedbackEffects::kDecoySeconds + 0.1);
+    EXPECT_FALSE(draws(game, "Q is not in the word"));
+
+    letter.Alphabet_To_Print->text = "U";
+    letter.gameObject().setActive(true);
+    game.frames(1);
+    ASSERT_TRUE(test::collect(game, letter.gameObject()));
+    game.frames(1);
+    EXPECT_TRUE(draws(game, "U")) << "flies to its slot";
+    EXPECT_FALSE(draws(game, "U is not in the word"));
 }
 
 }  // namespace
