@@ -254,8 +254,9 @@ void Scene::frame(float realDelta) {
     std::erase(frameTicks_, nullptr);
     tasks_.step();
     tweens_.step(dt);
-    for (const UiPanel* panel : ui_.comeIn(time.unscaledDeltaTime())) {
-        traceEffect("panel in", panel->gameObject().name(), UiPanel::kAppearSeconds);
+    for (const auto& [panel, in] : ui_.comeIn(time.unscaledDeltaTime())) {
+        traceEffect(in ? "panel in" : "panel out", panel->gameObject().name(),
+                    in ? UiPanel::kAppearSeconds : UiPanel::kLeaveSeconds);
     }
 }
 
@@ -485,14 +486,14 @@ void Scene::collectUi(std::vector<UiDraw>& out) const {
     for (std::size_t i = 0; i < components_.size(); ++i) {
         const Component* c = components_[i];
         const GameObject& o = c->gameObject();
-        if (!o.activeInHierarchy()) {
+        if (!o.activeInHierarchy() && !leaving(o)) {
             continue;
         }
         const Vec2 at = o.position().xy();
         if (const auto* panel = dynamic_cast<const UiPanel*>(c)) {
             if (panel->modal && panel->dim.a > 0) {
                 Color dim = panel->dim;
-                dim.a = std::uint8_t(std::lround(dim.a * panel->appearance()));
+                dim.a = std::uint8_t(std::lround(dim.a * panel->presence()));
                 items.push_back(
                     {panel->dimLayer.value_or(panel->layer), i, {UiDraw::Kind::Fill, canvas, dim}});
             }
@@ -539,6 +540,19 @@ void Scene::collectUi(std::vector<UiDraw>& out) const {
     }
 }
 
+// Hidden only because a panel that holds it is going out, and so still drawn.
+bool Scene::leaving(const GameObject& o) {
+    const GameObject* p = &o;
+    while (p != nullptr && p->activeSelf()) {
+        p = p->parent();
+    }
+    if (p == nullptr || (p->parent() != nullptr && !p->parent()->activeInHierarchy())) {
+        return false;
+    }
+    const UiPanel* panel = p->getComponent<UiPanel>();
+    return panel != nullptr && panel->hiddenFor >= 0.0f;
+}
+
 void Scene::comingIn(const GameObject& o, UiDraw& d) {
     // A pressed button squashes about its middle and springs back.
     if (const UiButton* button = owningButton(o)) {
@@ -555,10 +569,11 @@ void Scene::comingIn(const GameObject& o, UiDraw& d) {
     }
     for (const GameObject* p = &o; p != nullptr; p = p->parent()) {
         const UiPanel* panel = p->getComponent<UiPanel>();
-        if (panel == nullptr || panel->shownFor >= UiPanel::kAppearSeconds) {
+        if (panel == nullptr ||
+            (panel->shownFor >= UiPanel::kAppearSeconds && panel->hiddenFor < 0.0f)) {
             continue;
         }
-        const float a = panel->appearance();
+        const float a = panel->presence();
         if (d.kind == UiDraw::Kind::Fill && &o == p) {
             continue;  // its own dimming only fades, as drawn above
         }

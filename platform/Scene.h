@@ -127,6 +127,7 @@ public:
 private:
     // How a UI element looks while a panel that holds it comes in.
     static void comingIn(const GameObject& o, UiDraw& d);
+    static bool leaving(const GameObject& o);
     void runStarts();
     void physicsStep(float dt);
     void syncBodies();

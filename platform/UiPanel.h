@@ -39,6 +39,12 @@ public:
     float shownFor = -1.0f;
     // How far in it is, 0 to 1, eased.
     float appearance() const;
+    // Going out: hidden, it is still drawn for kLeaveSeconds, shrinking back and fading with
+    // its dimming. It answers nothing from the frame it was hidden.
+    static constexpr float kLeaveSeconds = 0.2f;
+    float hiddenFor = -1.0f;  // seconds of real time since it was hidden, below 0 when gone
+    // How much of it is drawn, 0 to 1: coming in, fully there, or going out.
+    float presence() const;
 };
 
 }  // namespace tw

@@ -52,8 +52,16 @@ float UiButton::squash() const {
     return 1.0f - (1.0f - kPressedScale) * std::cos(3.14159265f * 1.5f * t) * (1.0f - t);
 }
 
-std::vector<UiPanel*> UiSystem::comeIn(float realDelta) {
-    std::vector<UiPanel*> appeared;
+float UiPanel::presence() const {
+    if (hiddenFor >= 0.0f) {
+        const float t = std::clamp(hiddenFor / kLeaveSeconds, 0.0f, 1.0f);
+        return 1.0f - t * t;  // eases in
+    }
+    return appearance();
+}
+
+std::vector<std::pair<UiPanel*, bool>> UiSystem::comeIn(float realDelta) {
+    std::vector<std::pair<UiPanel*, bool>> changed;
     for (const Entry& e : entries_) {
         if (UiButton* button = e.button) {
             const bool pressed = button->pressed();
@@ -66,15 +74,25 @@ std::vector<UiPanel*> UiSystem::comeIn(float realDelta) {
             continue;
         }
         if (!panel->gameObject().activeInHierarchy()) {
+            if (panel->shownFor >= 0.0f) {
+                panel->hiddenFor = 0.0f;  // it goes out from here
+                changed.emplace_back(panel, false);
+            } else if (panel->hiddenFor >= 0.0f) {
+                panel->hiddenFor += realDelta;
+                if (panel->hiddenFor >= UiPanel::kLeaveSeconds) {
+                    panel->hiddenFor = -1.0f;
+                }
+            }
             panel->shownFor = -1.0f;
         } else if (panel->shownFor < 0.0f) {
+            panel->hiddenFor = -1.0f;
             panel->shownFor = 0.0f;
-            appeared.push_back(panel);
+            changed.emplace_back(panel, true);
         } else {
             panel->shownFor += realDelta;
         }
     }
-    return appeared;
+    return changed;
 }
 
 void UiSystem::add(UiButton& button) {

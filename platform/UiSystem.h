@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace tw {
@@ -32,8 +33,9 @@ public:
     };
     Hit hitTest(Vec2 point) const;
 
-    // Moves the panels' coming in on by a frame of real time; returns those that appeared.
-    std::vector<UiPanel*> comeIn(float realDelta);
+    // Moves the panels' coming in and going out on by a frame of real time; returns those
+    // that appeared (true) or were hidden (false) in this frame.
+    std::vector<std::pair<UiPanel*, bool>> comeIn(float realDelta);
 
 private:
     struct Entry {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/InputScript.h"
+#include "platform/UiPanel.h"
 #include "tests/support/PlayFixtures.h"
 #include "tests/support/ScreenScenario.h"
 
@@ -98,6 +99,28 @@ TEST(ButtonSquash, APressedButtonSquashesAndSpringsBackOnceLetGo) {
     game.touch(resume.center().x, resume.center().y, 0, TouchPhase::Ended);
     game.frames(1);
     EXPECT_FALSE(game.time().paused()) << "the press acted on release as before";
+}
+
+TEST(PanelGoingOut, AClosedPanelShrinksAndFadesForAFifthOfASecondAndAnswersNothing) {
+    test::GameHarness game(3, kMissionModeOn, test::narrowMission());
+    game.frames(10);
+    ASSERT_TRUE(test::press(game, "Pause_Button"));
+    game.frames(20);
+    const UiRect resume = test::button(game, "Resume_Button").canvasRect();
+    ASSERT_TRUE(test::press(game, "Resume_Button"));
+    ASSERT_FALSE(game.time().paused());
+    game.frames(3);
+    const std::optional<UiDraw> leaving = pausePicture(game);
+    ASSERT_TRUE(leaving) << "still drawn as it goes";
+    EXPECT_LT(leaving->rect.size.x, 440.0f);
+    // A tap where Resume was, while it goes: nothing of it answers.
+    game.touch(resume.center().x, resume.center().y, 0, TouchPhase::Began);
+    game.frames(1);
+    game.touch(resume.center().x, resume.center().y, 0, TouchPhase::Ended);
+    game.frames(1);
+    EXPECT_FALSE(game.time().paused());
+    game.frames(int(UiPanel::kLeaveSeconds * 60.0f) - 4);
+    EXPECT_FALSE(pausePicture(game)) << "gone";
 }
 
 }  // namespace
