@@ -18,8 +18,9 @@ namespace tw {
 
 namespace {
 
-// Besides the buttons that play on, endless play from the menu.
-constexpr const char* kMenuEntry = "Endless_Button";
+// Besides the buttons that play on, the menu's play button: the current level, or endless
+// play once every mission is won (`--level endless` starts there).
+constexpr const char* kMenuEntry = "Tap_To_Play_Button";
 
 bool shown(const GameObject* o) {
     return o != nullptr && o->activeInHierarchy();

@@ -6,12 +6,15 @@
 
 #include "app/App.h"
 #include "app/Autopilot.h"
+#include "app/CommandLine.h"
+#include "missions/StoredKeys.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
 #include "play/TestBall.h"
 #include "scenes/GameScene.h"
+#include "shared/Levels.h"
 
 namespace {
 
@@ -23,6 +26,7 @@ void BM_HeadlessEndlessRun(benchmark::State& state) {
     tw::Autopilot pilot;
     engine.setTouchSource([&pilot](tw::Engine& e) { pilot.beforeFrame(e); });
     tw::registerGameScenes(engine);
+    store.write(tw::keys::kCurrentLevel, tw::kAllMissionsWon);  // the menu's play is endless
     tw::startGame(engine);
     // Play into the part of the run with both owls before measuring.
     for (int i = 0; i < 60 * 40; ++i) {

@@ -129,6 +129,8 @@ SoundClip ui();             // short click, ~0.05 s
 SoundClip levelComplete();  // little fanfare, ~0.9 s
 SoundClip owlAttack();      // swooping screech, ~0.4 s
 SoundClip owlArrival();     // two hoots, ~1.2 s
+SoundClip tick();           // a soft wooden tick, ~0.06 s (the retry countdown)
+SoundClip music();          // a light loop of melody and bass, ~8.7 s, at a third of full scale
 }  // namespace synth
 
 }  // namespace tw

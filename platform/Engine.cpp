@@ -39,6 +39,7 @@ Engine::~Engine() = default;
 void Engine::useDataDir(const std::filesystem::path& dir) {
     events_.open(dir / "events.db");
     notifications_.open(dir / "notifications.db");
+    tips_.open(dir / "tips-seen");
 }
 
 void Engine::registerScene(const std::string& name, SceneBuilder builder) {
@@ -79,7 +80,8 @@ void Engine::doLoad(const std::string& name) {
                       browser_,
                       diag_,
                       [this](const std::string& n) { pendingLoad_ = n; },
-                      [this] { quit_ = true; }};
+                      [this] { quit_ = true; },
+                      &tips_};
     scene_ = std::make_unique<Scene>(name, std::move(services));
     ++sceneLoads_;
     it->second(*scene_);

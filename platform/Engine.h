@@ -14,6 +14,7 @@
 #include "platform/Random.h"
 #include "platform/SoundBank.h"
 #include "platform/Time.h"
+#include "platform/TipsSeen.h"
 #include "platform/Trace.h"
 #include "platform/local/LocalAdService.h"
 #include "platform/local/LocalAnalytics.h"
@@ -67,6 +68,7 @@ public:
     LocalAnalytics& analytics() { return analytics_; }
     LocalSocialAnalytics& social() { return social_; }
     LocalNotifications& notifications() { return notifications_; }
+    TipsSeen& tips() { return tips_; }
     LocalBrowser& browser() { return browser_; }
     EventQueue& events() { return events_; }
     // Keeps the analytics queue (events.db) and the notification schedule (notifications.db)
@@ -109,6 +111,7 @@ private:
     LocalSocialAnalytics social_{time_, trace_, events_};
     LocalNotifications notifications_{time_, trace_, diag_};
     LocalBrowser browser_{time_, trace_};
+    TipsSeen tips_{diag_};
     std::optional<InputScript> script_;
     InputScript::Buttons scriptButtons_;  // how its presses find their buttons
     std::function<void(Engine&)> touchSource_;

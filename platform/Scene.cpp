@@ -262,6 +262,21 @@ void Scene::frame(float realDelta) {
     std::erase(frameTicks_, nullptr);
     tasks_.step();
     tweens_.step(dt);
+    for (const auto& [panel, in] : ui_.comeIn(time.unscaledDeltaTime())) {
+        traceEffect(in ? "panel in" : "panel out", panel->gameObject().name(),
+                    in ? UiPanel::kAppearSeconds : UiPanel::kLeaveSeconds);
+    }
+}
+
+void Scene::traceEffect(std::string_view name, std::string_view object, float seconds) const {
+    if (services_.trace.enabled()) {
+        services_.trace.line(nlohmann::json{
+            {"event", "effect"},
+            {"frame", services_.time.frameCount()},
+            {"name", name},
+            {"object", object},
+            {"seconds", seconds}}.dump());
+    }
 }
 
 float Scene::interpolationAlpha() const {
@@ -484,13 +499,16 @@ void Scene::collectUi(std::vector<UiDraw>& out) const {
     for (std::size_t i = 0; i < components_.size(); ++i) {
         const Component* c = components_[i];
         const GameObject& o = c->gameObject();
-        if (!o.activeInHierarchy()) {
+        if (!o.activeInHierarchy() && !leaving(o)) {
             continue;
         }
         const Vec2 at = o.position().xy();
         if (const auto* panel = dynamic_cast<const UiPanel*>(c)) {
             if (panel->modal && panel->dim.a > 0) {
-                items.push_back({panel->layer, i, {UiDraw::Kind::Fill, canvas, panel->dim}});
+                Color dim = panel->dim;
+                dim.a = std::uint8_t(std::lround(dim.a * panel->presence()));
+                items.push_back(
+                    {panel->dimLayer.value_or(panel->layer), i, {UiDraw::Kind::Fill, canvas, dim}});
             }
         } else if (const auto* image = dynamic_cast<const UiImage*>(c)) {
             if (!image->enabled) {
@@ -524,6 +542,10 @@ void Scene::collectUi(std::vector<UiDraw>& out) const {
             items.push_back({t->layer, i, d});
         }
     }
+    // Panels coming in: what they hold grows about each panel's middle and fades in.
+    for (Item& item : items) {
+        comingIn(components_[item.order]->gameObject(), item.draw);
+    }
     // The focus ring, while the player uses keys: over the button's own art, a light band
     // inside a dark one, so that it stands out on the sky and on the cream cards alike.
     if (const UiButton* focus = ui_.focused(); focus != nullptr && services_.input.usingKeys()) {
@@ -548,6 +570,58 @@ void Scene::collectUi(std::vector<UiDraw>& out) const {
                      [](const Item& a, const Item& b) { return a.layer < b.layer; });
     for (auto& item : items) {
         out.push_back(item.draw);
+    }
+}
+
+// Hidden only because a panel that holds it is going out, and so still drawn.
+bool Scene::leaving(const GameObject& o) {
+    const GameObject* p = &o;
+    while (p != nullptr && p->activeSelf()) {
+        p = p->parent();
+    }
+    if (p == nullptr || (p->parent() != nullptr && !p->parent()->activeInHierarchy())) {
+        return false;
+    }
+    const UiPanel* panel = p->getComponent<UiPanel>();
+    return panel != nullptr && panel->hiddenFor >= 0.0f;
+}
+
+void Scene::comingIn(const GameObject& o, UiDraw& d) {
+    // A pressed button squashes about its middle and springs back.
+    if (const UiButton* button = owningButton(o)) {
+        const float s = button->squash();
+        if (s != 1.0f) {
+            const Vec2 c = button->canvasRect().center();
+            if (d.kind == UiDraw::Kind::Text) {
+                d.text.position = c + (d.text.position - c) * s;
+                d.text.pixelSize = std::max(1, int(std::lround(float(d.text.pixelSize) * s)));
+            } else {
+                d.rect = {c + (d.rect.topLeft - c) * s, d.rect.size * s};
+            }
+        }
+    }
+    for (const GameObject* p = &o; p != nullptr; p = p->parent()) {
+        const UiPanel* panel = p->getComponent<UiPanel>();
+        if (panel == nullptr ||
+            (panel->shownFor >= UiPanel::kAppearSeconds && panel->hiddenFor < 0.0f)) {
+            continue;
+        }
+        const float a = panel->presence();
+        if (d.kind == UiDraw::Kind::Fill && &o == p) {
+            continue;  // its own dimming only fades, as drawn above
+        }
+        const float s = UiPanel::kAppearScale + (1.0f - UiPanel::kAppearScale) * a;
+        const Vec2 c = panel->canvasRect().center();
+        const auto grow = [&](Vec2 v) { return c + (v - c) * s; };
+        if (d.kind == UiDraw::Kind::Text) {
+            d.text.position = grow(d.text.position);
+            d.text.pixelSize = std::max(1, int(std::lround(float(d.text.pixelSize) * s)));
+            d.text.color.a = std::uint8_t(std::lround(d.text.color.a * a));
+            d.text.outline.a = std::uint8_t(std::lround(d.text.outline.a * a));
+        } else {
+            d.rect = {grow(d.rect.topLeft), d.rect.size * s};
+            d.color.a = std::uint8_t(std::lround(d.color.a * a));
+        }
     }
 }
 

@@ -32,6 +32,8 @@ class Time;
 class Trace;
 
 // What outlives a scene: the services of the platform, handed to every scene.
+class TipsSeen;
+
 struct Services {
     Time& time;
     Input& input;
@@ -48,6 +50,7 @@ struct Services {
     std::ostream& diag;  // the diagnostic log
     std::function<void(const std::string&)> requestSceneLoad;
     std::function<void()> requestQuit;
+    TipsSeen* tips = nullptr;  // the first-time tips already shown; none in bare test rigs
 };
 
 // One loaded scene: its objects, their components, and the per-scene engine parts (physics
@@ -81,6 +84,7 @@ public:
     SettingsStore& store() const { return services_.store; }
     AudioOut& audio() const { return services_.audio; }
     SoundBank& sounds() const { return services_.sounds; }
+    TipsSeen* tips() const { return services_.tips; }
     Trace& trace() const { return services_.trace; }
     AdMediation& ads() const { return services_.ads; }
     AnalyticsService& analytics() const { return services_.analytics; }
@@ -110,6 +114,9 @@ public:
     Camera2D camera() const;
     void collectDraws(std::vector<SpriteDraw>& sprites) const;
     void collectUi(std::vector<UiDraw>& out) const;
+    // A trace line for a feedback effect of the screens: its name, the object it plays on and
+    // how long it lasts.
+    void traceEffect(std::string_view name, std::string_view object, float seconds) const;
     UiSystem& ui() { return ui_; }
 
     // Engine internals, called by objects and components.
@@ -118,6 +125,9 @@ public:
     void registerComponent(Component& component);
 
 private:
+    // How a UI element looks while a panel that holds it comes in.
+    static void comingIn(const GameObject& o, UiDraw& d);
+    static bool leaving(const GameObject& o);
     void runStarts();
     void physicsStep(float dt);
     void syncBodies();

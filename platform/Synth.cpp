@@ -276,4 +276,45 @@ SoundClip owlArrival() {
     return render("owlArrival", tones, 1.2f);
 }
 
+SoundClip tick() {
+    const Envelope env{0.001f, 0.015f, 0.3f, 0.03f};
+    return render("tick", {
+                              {Wave::Triangle, 0.0f, 0.06f, 1800.0f, 1200.0f, 0.8f, env},
+                              {Wave::Noise, 0.0f, 0.02f, 5000.0f, 5000.0f, 0.2f, env},
+                          });
+}
+
+SoundClip music() {
+    // Notes as data: an eight-bar tune in C over a walking bass, 110 beats a minute. Semitones
+    // from middle C, in eighth notes; -99 is a rest.
+    constexpr float kBeat = 60.0f / 110.0f;
+    constexpr float kEighth = kBeat / 2.0f;
+    constexpr int kRest = -99;
+    constexpr int melody[] = {12, 16, 19, 16, 14, 12, 9,  kRest, 7,  9,  12, 9,  7,  4, 7,  kRest,
+                              12, 16, 19, 21, 19, 16, 14, kRest, 12, 14, 16, 14, 12, 7, 12, kRest};
+    constexpr int bass[] = {-24, -17, -15, -12, -19, -22, -17, -12};  // one a bar, on the beats
+    const auto hz = [](int semitones) { return 261.63f * std::exp2(float(semitones) / 12.0f); };
+    const Envelope lead{0.01f, 0.08f, 0.5f, 0.08f};
+    const Envelope low{0.01f, 0.1f, 0.6f, 0.1f};
+    std::vector<Tone> tones;
+    for (std::size_t i = 0; i < std::size(melody); ++i) {
+        if (melody[i] != kRest) {
+            addNote(tones, Wave::Triangle, float(i) * kEighth, kEighth * 0.9f, hz(melody[i]), 0.5f,
+                    lead);
+        }
+    }
+    for (std::size_t bar = 0; bar < std::size(bass); ++bar) {
+        for (int beat = 0; beat < 2; ++beat) {
+            tones.push_back({Wave::Sine, (float(bar) * 2.0f + float(beat)) * kBeat, kBeat * 0.9f,
+                             hz(bass[bar]), hz(bass[bar]), 0.7f, low});
+        }
+    }
+    SoundClip clip = render("music", tones, float(std::size(melody)) * kEighth);
+    // Quieter than the effects: they are normalised to full scale, the music to a third.
+    for (std::int16_t& sample : clip.samples) {
+        sample = std::int16_t(sample / 3);
+    }
+    return clip;
+}
+
 }  // namespace tw::synth

@@ -35,6 +35,14 @@ public:
     UiRect canvasRect() const;
     bool pressed() const { return pressedBy_ >= 0 && fingerInside_; }
 
+    // Drawn squashed while pressed, springing back over kSpringSeconds of real time after.
+    // Drawing only: it answers touches over its whole rectangle throughout.
+    static constexpr float kPressedScale = 0.93f;
+    static constexpr float kSpringSeconds = 0.18f;
+    float squash() const;
+    float sinceRelease = 1.0f;  // seconds of real time since it was last let go; kept by the UI
+    bool wasPressed = false;
+
 private:
     friend class UiSystem;
     int pressedBy_ = -1;  // the finger holding it down

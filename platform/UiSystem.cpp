@@ -35,6 +35,69 @@ UiRect UiPanel::canvasRect() const {
     return rect.movedBy(canvasOffset(*this));
 }
 
+float UiPanel::appearance() const {
+    if (shownFor < 0.0f) {
+        return 0.0f;
+    }
+    const float t = std::clamp(shownFor / kAppearSeconds, 0.0f, 1.0f);
+    return 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t);  // eases out
+}
+
+float UiButton::squash() const {
+    if (pressed()) {
+        return kPressedScale;
+    }
+    if (sinceRelease >= kSpringSeconds || !responsive) {
+        return 1.0f;  // a dimmed button stays still
+    }
+    // Back past full size and settling: a damped spring.
+    const float t = sinceRelease / kSpringSeconds;
+    return 1.0f - (1.0f - kPressedScale) * std::cos(3.14159265f * 1.5f * t) * (1.0f - t);
+}
+
+float UiPanel::presence() const {
+    if (hiddenFor >= 0.0f) {
+        const float t = std::clamp(hiddenFor / kLeaveSeconds, 0.0f, 1.0f);
+        return 1.0f - t * t;  // eases in
+    }
+    return appearance();
+}
+
+std::vector<std::pair<UiPanel*, bool>> UiSystem::comeIn(float realDelta) {
+    std::vector<std::pair<UiPanel*, bool>> changed;
+    for (const Entry& e : entries_) {
+        if (UiButton* button = e.button) {
+            const bool pressed = button->pressed();
+            button->sinceRelease =
+                button->wasPressed && !pressed ? 0.0f : button->sinceRelease + realDelta;
+            button->wasPressed = pressed;
+        }
+        UiPanel* panel = e.panel;
+        if (panel == nullptr) {
+            continue;
+        }
+        if (!panel->gameObject().activeInHierarchy()) {
+            if (panel->shownFor >= 0.0f) {
+                panel->hiddenFor = 0.0f;  // it goes out from here
+                changed.emplace_back(panel, false);
+            } else if (panel->hiddenFor >= 0.0f) {
+                panel->hiddenFor += realDelta;
+                if (panel->hiddenFor >= UiPanel::kLeaveSeconds) {
+                    panel->hiddenFor = -1.0f;
+                }
+            }
+            panel->shownFor = -1.0f;
+        } else if (panel->shownFor < 0.0f) {
+            panel->hiddenFor = -1.0f;
+            panel->shownFor = 0.0f;
+            changed.emplace_back(panel, true);
+        } else {
+            panel->shownFor += realDelta;
+        }
+    }
+    return changed;
+}
+
 void UiSystem::add(UiButton& button) {
     entries_.push_back({&button, nullptr, std::uint32_t(entries_.size())});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/Input.h"
@@ -45,6 +46,9 @@ public:
     // else the topmost button marked focusFirst). Nothing while no such button is shown.
     UiButton* focused() const;
     bool focusMoved() const { return focusMoved_; }  // by a key in the last route
+    // Moves the panels' coming in and going out on by a frame of real time; returns those
+    // that appeared (true) or were hidden (false) in this frame.
+    std::vector<std::pair<UiPanel*, bool>> comeIn(float realDelta);
 
 private:
     using Key = InputEvent::Key;

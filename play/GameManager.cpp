@@ -236,6 +236,27 @@ void GameManager::Mission_Goal_Checker() {
     startTask(guihandler->Mission_Finished_GUI());
 }
 
+float GameManager::Continue_Used() {
+    if (mission_name != "Berries in time" || time_to_complete_mission > 0.0f) {
+        return 0.0f;
+    }
+    const float given = std::max(kMinContinueSeconds, kContinueShareOfTime * target_time);
+    time_to_complete_mission = given;
+    if (Timer_Gold_Line != nullptr && target_time > 0.0f) {
+        Timer_Gold_Line->fillAmount = std::min(1.0f, given / target_time);
+    }
+    Trace& trace = scene().trace();
+    if (trace.enabled()) {
+        trace.line(nlohmann::json{
+            {"event", "mission"},
+            {"frame", scene().time().frameCount()},
+            {"what", "time given back"},
+            {"seconds",
+             given}}.dump());
+    }
+    return given;
+}
+
 void GameManager::traceMission(bool won) const {
     Trace& trace = scene().trace();
     if (!trace.enabled()) {

@@ -35,6 +35,13 @@ public:
     void spawn_owl_1(std::int32_t brickbouncecount);
     void spawn_owl_2(std::int32_t brickbouncecount);
     void Mission_Goal_Checker();
+    // A continue granted after the mission's time ran out gives time back (returns the seconds
+    // given, 0 when the run had time left or keeps none).
+    float Continue_Used();
+    // A quarter of the mission's time, at least this: a few berries' worth at the catalogue's
+    // pace, so the video buys a real chance without handing the mission over.
+    static constexpr float kMinContinueSeconds = 5.0f;
+    static constexpr float kContinueShareOfTime = 0.25f;
     // A "mission" line in the run trace: won or failed, the kind, the level, the counters.
     void traceMission(bool won) const;
 

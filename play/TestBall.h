@@ -34,6 +34,8 @@ public:
     static constexpr int kGuardBubbleBounces = 5;
     static constexpr float kSlowMotionScale = 0.5f;
 
+    // What ended the run: "water", "owl" or "caught" (as the trace says).
+    const char* deathCause() const { return deathCause_; }
     void onLoad() override;
     void onStart() override;
     void onFrameTick(float dt) override;

@@ -14,8 +14,10 @@
 #include "play/TestBall.h"
 #include "scenes/SceneKit.h"
 #include "services/Analytics_Manager.h"
+#include "services/MusicPlayer.h"
 #include "services/Notification_Manager.h"
 #include "services/Sound_Manager.h"
+#include "services/StoredVolume.h"
 
 namespace tw {
 
@@ -62,6 +64,8 @@ void buildPlayField(Scene& scene, GameSceneParts& parts, const GameSceneOptions&
     parts.background = &background;
 
     parts.sound = &object(scene, "Sound_Manager").addComponent<Sound_Manager>();
+    parts.sound->gameObject().addComponent<StoredVolume>();
+    parts.sound->gameObject().addComponent<MusicPlayer>();
     parts.analytics = &object(scene, "Analytics_Manager").addComponent<Analytics_Manager>();
     parts.notifications =
         &object(scene, "Notification_Manager").addComponent<Notification_Manager>();

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "missions/Alphabet_Spawner.h"
+#include "missions/BriefingGoal.h"
 #include "missions/InGameMissionDetails.h"
 #include "pickups/CoinHandler.h"
 #include "platform/UiAnimator.h"
@@ -13,8 +14,11 @@
 #include "scenes/SceneKit.h"
 #include "scenes/UiKit.h"
 #include "screens/ButtonHandler.h"
+#include "screens/FeedbackEffects.h"
 #include "screens/GUIHandler.h"
 #include "screens/GameCompleteState_Script.h"
+#include "screens/PowerUpTips.h"
+#include "screens/RunSummary.h"
 #include "services/Ad_Manager.h"
 #include "services/Social_Manager.h"
 
@@ -94,17 +98,20 @@ void buildScreens(Scene& scene, GameSceneParts& parts, bool keyHints) {
 
     GameObject& target = k.node("Target_Display_Panel", &hud);
     k.image(target, "ui_target_panel", {{170, 90}, {200, 80}}, kHud);
-    k.label(target, "Target", {270, 106}, 22, kHud);
+    k.darkLabel(target, "Target", {270, 114}, 22, kHud);  // dark on the cream plate
     TextLabel& targetValue =
-        k.label(k.node("Target_Value_Text", &target), "0", {270, 144}, 34, kHud);
+        k.label(k.node("Target_Value_Text", &target), "0", {270, 146}, 34, kHud);
 
     GameObject& timer = k.node("Timer_Panel", &hud);
-    k.image(timer, "ui_icon_clock", {{28, 186}, {56, 56}}, kHud);
-    k.image(timer, "ui_bar_back", {{94, 196}, {330, 36}}, kHud);
+    // The timer and the word sit in the strip under the brick row: at the top of its jump the
+    // bird covered them.
+    k.image(timer, "ui_icon_clock", {{28, 884}, {56, 56}}, kHud);
+    k.image(timer, "ui_bar_back", {{94, 894}, {330, 36}}, kHud);
     UiImage& goldLine =
-        k.image(k.node("Timer_Gold_Line", &timer), "ui_bar_gold", {{94, 196}, {330, 36}}, kHud);
+        k.image(k.node("Timer_Gold_Line", &timer), "ui_bar_gold", {{94, 894}, {330, 36}}, kHud);
     GameObject& seconds = k.node("Timer_Seconds_Text", &timer);
-    k.label(seconds, "", {476, 214}, 30, kHud);
+    // Right-aligned: with the face's digits all one width, "9.8" keeps the place of "12.3"'s end.
+    k.label(seconds, "", {516, 912}, 30, kHud, TextAlign::Right);
 
     GameObject& word = k.node("Word_To_Collect_Panel", &hud);
     Alphabet_Spawner& letters = *parts.letters;
@@ -112,24 +119,61 @@ void buildScreens(Scene& scene, GameSceneParts& parts, bool keyHints) {
         GameObject& slot = k.node("Word_Slot" + std::to_string(i + 1), &word);
         const float x = 25.0f + float(i) * 62.0f;
         letters.Alphabet_Background_Image[i] =
-            &k.image(slot, "ui_word_slot", {{x, 186}, {56, 64}}, kHud);
-        letters.Word_to_Collect[i] = &k.darkLabel(slot, "", {x + 28, 216}, 36, kHud);
-        letters.Tick_Image[i] = &k.image(slot, "ui_tick", {{x + 30, 222}, {32, 32}}, kHud);
+            &k.image(slot, "ui_word_slot", {{x, 878}, {56, 64}}, kHud);
+        letters.Word_to_Collect[i] = &k.darkLabel(slot, "", {x + 28, 908}, 36, kHud);
+        letters.Tick_Image[i] = &k.image(slot, "ui_tick", {{x + 30, 914}, {32, 32}}, kHud);
     }
     letters.jsondatacontroller = parts.mission;
     letters.sound_manager = parts.sound;
     letters.gamemanager = parts.gameManager;
 
     GameObject& record = object(scene, "NewRecord", "Untagged", &canvas);
-    k.image(record, "ui_new_record", {{110, 260}, {320, 80}}, kHud);
-    k.label(record, "New Record!", {270, 298}, 36, kHud).color = {255, 236, 150, 255};
+    // Under the brick row, where it covers neither the bird nor the score.
+    k.image(record, "ui_new_record", {{110, 870}, {320, 76}}, kHud);
+    k.label(record, "New Record!", {270, 906}, 34, kHud).color = {255, 236, 150, 255};
+
+    // Feedback: what flies and bursts when something happens in play, and the power-up badge.
+    auto& effects = object(scene, "FeedbackEffects").addComponent<FeedbackEffects>();
+    for (std::size_t i = 0; i < FeedbackEffects::kFlights; ++i) {
+        GameObject& f = k.node("Effect" + std::to_string(i + 1), &canvas);
+        k.image(f, "", {{0, 0}, {1, 1}}, kHud + 20);
+        k.label(f, "", {0, 0}, 40, kHud + 20).color = {255, 236, 150, 255};
+        effects.flights[i] = &f;
+    }
+    GameObject& badge = k.node("PowerUp_Badge", &hud);
+    effects.badgeIcon = &k.image(badge, "powerup_guard", {{28, 170}, {52, 52}}, kHud);
+    effects.badgeText = &k.label(badge, "", {88, 196}, 28, kHud, TextAlign::Left);
+    effects.badgeIcon->enabled = false;
+    effects.badgeText->enabled = false;
+    effects.ball = parts.testBall;
+    effects.manager = parts.gameManager;
+    effects.mission = parts.mission;
+    effects.letterPickup = parts.letters;
+    effects.score = &score;
+    effects.counterAt = {58, 126};
+    effects.letterSlotX0 = 53.0f;
+    effects.letterSlotDx = 62.0f;
+    effects.letterSlotY = 908.0f;
+    effects.fieldLayer = kHud + 20;
+    effects.overPanels = kEndPanel + 3;
+
+    // The first-time tip of each power-up: plain pictures and text, so touches go through.
+    auto& tips = object(scene, "PowerUpTips").addComponent<PowerUpTips>();
+    GameObject& tip = k.node("PowerUp_Tip", &canvas);
+    k.image(tip, "ui_panel_small", {{30, 236}, {480, 96}}, kHint);
+    tips.title = &k.darkLabel(tip, "", {270, 266}, 26, kHint);
+    tips.line = &k.darkLabel(tip, "", {270, 302}, 22, kHint);
+    tips.line->bold = false;
+    tips.tip = &tip;
+    tips.pickups = {parts.guardPower, parts.slowMotionPower, parts.magnetPower, parts.bonusBag};
 
     // The how-to-play hint.
     GameObject& hint = k.node("Intro_Pannel", &canvas);
-    k.image(hint, "ui_hint_tap", {{30, 620}, {480, 200}}, kHint);
-    k.label(hint, "Tap left or right to change lanes", {270, 846}, 26, kHint);
+    // Above the brick row, never over it.
+    k.image(hint, "ui_hint_tap", {{30, 470}, {480, 200}}, kHint);
+    k.label(hint, "Tap left or right to change lanes", {270, 696}, 26, kHint);
     if (keyHints) {
-        k.label(hint, "or use the arrow keys or D-pad", {270, 882}, 26, kHint);
+        k.label(hint, "or use the arrow keys or D-pad", {270, 732}, 26, kHint);
     }
 
     // The four cover clouds hide the play field when the scene opens.
@@ -149,11 +193,12 @@ void buildScreens(Scene& scene, GameSceneParts& parts, bool keyHints) {
     // buttons (won, lost, the continue offer).
     GameObject& end =
         k.panel("Mission_Finished_GUI_Panel", &canvas, {{0, 0}, {540, 960}}, true, kEndPanel);
+    k.panelOf(end).dimLayer = kConfetti - 1;  // the confetti falls in front of the dimming
     k.image(end, "ui_panel", {{50, 200}, {440, 560}}, kEndPanel);
-    k.image(end, "ui_ribbon", {{70, 160}, {400, 96}}, kEndPanel);
-    TextLabel& headline = k.label(end, "", {270, 202}, 40, kEndPanel);
+    k.image(end, "ui_ribbon", {{40, 156}, {460, 104}}, kEndPanel);
+    TextLabel& headline = k.label(end, "", {270, 202}, 34, kEndPanel);
     GameObject& scoreHolder = k.node("End_ScoreText_display", &end);
-    k.label(scoreHolder, "Game Over", {270, 202}, 44, kEndPanel);
+    k.label(scoreHolder, "Game Over", {270, 202}, 40, kEndPanel);
     k.darkLabel(scoreHolder, "Score", {170, 290}, 28, kEndPanel);
     TextLabel& endScore =
         k.darkLabel(k.node("End_ScoreText", &scoreHolder), "0", {170, 330}, 56, kEndPanel);
@@ -161,6 +206,19 @@ void buildScreens(Scene& scene, GameSceneParts& parts, bool keyHints) {
     k.darkLabel(bestHolder, "Best", {370, 290}, 28, kEndPanel);
     TextLabel& best =
         k.darkLabel(k.node("HighScoreText", &bestHolder), "0", {370, 330}, 56, kEndPanel);
+    // The body: what happened in the run.
+    GameObject& summaryHolder = k.node("Run_Summary", &end);
+    // On an object that is always active: it counts the seconds of play.
+    auto& summary = object(scene, "RunSummary").addComponent<RunSummary>();
+    summary.progress = &k.darkLabel(summaryHolder, "", {270, 306}, 28, kEndPanel);
+    summary.cause = &k.darkLabel(summaryHolder, "", {270, 356}, 26, kEndPanel);
+    summary.cause->bold = false;
+    summary.causeYMission = 356.0f;
+    summary.causeYEndless = 386.0f;
+    summary.mission = parts.mission;
+    summary.manager = parts.gameManager;
+    summary.ball = parts.testBall;
+    gui.run_summary = &summary;
     GameObject& offer = k.panel("Continue_Offer", &end, {{120, 420}, {300, 88}}, false, kEndPanel);
     UiButton& cont = k.bigButton(
         "Continue_Button", &offer, {120, 420}, "ui_button_blue", "ui_icon_video", "Continue",
@@ -186,6 +244,7 @@ void buildScreens(Scene& scene, GameSceneParts& parts, bool keyHints) {
     // The countdown stands where retry will come, in the group of a lost run.
     TextLabel& countdown =
         k.label(k.node("Count_Down_Text", &lost), "3", {270, 584}, 80, kEndPanel);
+    effects.countdown = &countdown;
     k.bigButton(
         "Home_Button_Lost", &lost, {150, 648}, "ui_button_orange", "ui_icon_home", "Home",
         "homeButtonforscene2", [&buttons] { buttons.homeButtonforscene2(); }, kEndPanel);
@@ -197,18 +256,19 @@ void buildScreens(Scene& scene, GameSceneParts& parts, bool keyHints) {
         [&buttons] { buttons.Display_Settings_inner_pannel(); }, kEndPanel + 1);
     GameObject& inner = k.node("Settings_Pannel_Inner", &settings);
     k.roundButton(
-        "Exit_Button", &inner, {28, 184}, "ui_icon_exit", "ExitGame",
+        "Exit_Button", &inner, {108, 80}, "ui_icon_exit", "ExitGame",
         [&buttons] { buttons.ExitGame(); }, kEndPanel + 1);
     auto& animator = settings.addComponent<UiAnimator>();
     animator.bind("Settings_Trigger", [&scene, &inner] {
-        // The exit button drops in from under the gear.
-        inner.setLocalPosition({0, -40, 0});
-        scene.tweens().moveY(inner, 0.0f, 0.25f);
+        // The exit button slides out beside the gear, clear of the panel's ribbon below.
+        inner.setLocalPosition({-40, 0, 0});
+        scene.tweens().moveX(inner, 0.0f, 0.25f);
     });
 
     GameObject& congrats = k.node("Congrats_Screen", &canvas);
-    k.image(congrats, "ui_congrats", {{30, 10}, {480, 420}}, kCongrats);
-    k.darkLabel(congrats, "Every mission done!", {270, 361}, 30, kCongrats);
+    // In the panel's body, between its ribbon and its buttons.
+    k.image(congrats, "ui_congrats", {{150, 264}, {240, 210}}, kCongrats);
+    k.darkLabel(congrats, "Every mission done!", {270, 506}, 26, kCongrats);  // on the cream
 
     // The introduction pages, one per mission kind and one for endless play.
     GameObject& intro =
@@ -216,12 +276,13 @@ void buildScreens(Scene& scene, GameSceneParts& parts, bool keyHints) {
     GameObject* pages[6] = {};
     for (int i = 0; i < 6; ++i) {
         const IntroPage& p = kIntroPages[i];
-        GameObject& page = k.panel(p.object, &intro, {{30, 140}, {480, 640}}, false, kIntro);
-        k.image(page, "ui_intro_card", {{30, 140}, {480, 640}}, kIntro);
-        k.darkLabel(page, p.title, {270, 196}, 44, kIntro);
-        k.image(page, p.picture, {{150, 260}, {240, 200}}, kIntro);
-        k.darkLabel(page, p.line1, {270, 494}, 26, kIntro);
-        k.darkLabel(page, p.line2, {270, 532}, 26, kIntro);
+        // The card lies within the briefing's panel, which covers it while the briefing is up.
+        GameObject& page = k.panel(p.object, &intro, {{30, 200}, {480, 580}}, false, kIntro);
+        k.image(page, "ui_intro_card", {{30, 200}, {480, 580}}, kIntro);
+        k.darkLabel(page, p.title, {270, 256}, 44, kIntro);
+        k.image(page, p.picture, {{165, 292}, {210, 175}}, kIntro);
+        k.darkLabel(page, p.line1, {270, 500}, 26, kIntro).bold = false;
+        k.darkLabel(page, p.line2, {270, 538}, 26, kIntro).bold = false;
         UiButton& play = k.bigButton(
             std::string("Tap_To_Play_") + std::to_string(i + 1), &page, {150, 620},
             "ui_button_green", "ui_icon_play", "Play", "Tap_to_Play_ingame",
@@ -235,12 +296,17 @@ void buildScreens(Scene& scene, GameSceneParts& parts, bool keyHints) {
     GameObject& briefing =
         k.panel("Mission_Details_Screen_Panel", &canvas, {{0, 0}, {540, 960}}, true, kBriefing);
     k.image(briefing, "ui_panel", {{30, 200}, {480, 580}}, kBriefing);
-    k.image(briefing, "ui_ribbon", {{70, 160}, {400, 96}}, kBriefing);
-    k.label(briefing, "Level", {262, 202}, 44, kBriefing, TextAlign::Right);
-    TextLabel& levelNumber = k.label(k.node("Player_Level_Number_Text", &briefing), "", {280, 202},
-                                     44, kBriefing, TextAlign::Left);
+    k.image(briefing, "ui_ribbon", {{40, 156}, {460, 104}}, kBriefing);
+    k.label(briefing, "Level", {256, 202}, 40, kBriefing, TextAlign::Right);
+    TextLabel& levelNumber = k.label(k.node("Player_Level_Number_Text", &briefing), "", {272, 202},
+                                     40, kBriefing, TextAlign::Left);
     TextLabel& missionName =
-        k.darkLabel(k.node("Mission_Name_Text", &briefing), "", {270, 296}, 24, kBriefing);
+        k.darkLabel(k.node("Mission_Name_Text", &briefing), "", {270, 284}, 22, kBriefing);
+    missionName.bold = false;
+    auto& goal = briefing.addComponent<BriefingGoal>();
+    goal.mission = parts.mission;
+    goal.words = &k.darkLabel(k.node("Goal_Words_Text", &briefing), "", {270, 318}, 24, kBriefing);
+    goal.words->bold = false;
     k.darkLabel(briefing, "Goal", {270, 356}, 28, kBriefing);
     TextLabel& objective = k.darkLabel(k.node("Mission_Objective_Value_Text", &briefing), "",
                                        {270, 404}, 52, kBriefing);
@@ -275,8 +341,9 @@ void buildScreens(Scene& scene, GameSceneParts& parts, bool keyHints) {
     k.image(pausePanel, "ui_panel_small", {{50, 330}, {440, 300}}, kPausePanels);
     k.darkLabel(pausePanel, "Paused", {270, 370}, 48, kPausePanels);
     UiButton& resume = k.bigButton(
-        "Resume_Button", &pausePanel, {150, 480}, "ui_button_green", "ui_icon_play", "Resume",
-        "Resume_Button_Function", [&buttons] { buttons.Resume_Button_Function(); }, kPausePanels);
+        "Resume_Button", &pausePanel, {120, 480}, "ui_button_green", "ui_icon_play", "Resume",
+        "Resume_Button_Function", [&buttons] { buttons.Resume_Button_Function(); }, kPausePanels,
+        300);
     k.panelOf(pausePanel).defaultButton = &resume;
     resume.onPauseKey = true;
 
@@ -285,11 +352,11 @@ void buildScreens(Scene& scene, GameSceneParts& parts, bool keyHints) {
     k.image(quitPanel, "ui_panel_small", {{50, 330}, {440, 300}}, kPausePanels);
     k.darkLabel(quitPanel, "Leave this run?", {270, 380}, 40, kPausePanels);
     k.bigButton(
-        "Yes_Button", &quitPanel, {66, 490}, "ui_button_green", nullptr, "Yes", "Yes_Button",
-        [&buttons] { buttons.Yes_Button(); }, kPausePanels, 196);
+        "Yes_Button", &quitPanel, {86, 490}, "ui_button_orange", nullptr, "Yes", "Yes_Button",
+        [&buttons] { buttons.Yes_Button(); }, kPausePanels, 174);
     UiButton& no = k.bigButton(
-        "No_Button", &quitPanel, {278, 490}, "ui_button_orange", nullptr, "No", "No_Button",
-        [&buttons] { buttons.No_Button(); }, kPausePanels, 196);
+        "No_Button", &quitPanel, {280, 490}, "ui_button_green", nullptr, "No", "No_Button",
+        [&buttons] { buttons.No_Button(); }, kPausePanels, 174);
     k.panelOf(quitPanel).defaultButton = &no;
 
     // The ad break, while a rewarded video is on its way.

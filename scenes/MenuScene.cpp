@@ -13,6 +13,7 @@
 #include "screens/MenuScript.h"
 #include "screens/Settings_Pannel_script.h"
 #include "services/Analytics_Manager.h"
+#include "services/MusicPlayer.h"
 
 namespace tw {
 
@@ -34,10 +35,9 @@ constexpr Vec2 kBrickFaceHalf{0.7f, 0.15f};
 constexpr Vec2 kBrickFaceOffset{0.0f, 0.25f};
 
 // Draw layers, back to front. The cover that takes the touches of the first two seconds lies
-// over every control but the endless entry, which scripted and autoplayed runs press at once.
+// over every control.
 constexpr int kControls = ui_layer::kHud;
 constexpr int kInputSaver = ui_layer::kHud + 55;
-constexpr int kEndless = ui_layer::kHud + 60;
 constexpr int kClouds = ui_layer::kHud + 70;
 constexpr int kSettings = ui_layer::kPanels;
 constexpr int kQuit = ui_layer::kPanels + 20;
@@ -95,6 +95,7 @@ void buildMenuScene(Scene& scene, const MenuSceneOptions& options) {
     GameObject& canvas = object(scene, "Canvas");
     auto& menu = canvas.addComponent<MenuButtonsScript>();
     auto& settingsScript = canvas.addComponent<Settings_Pannel_script>();
+    canvas.addComponent<MusicPlayer>();
 
     // Best score, top left; the settings gear, top right.
     k.image(k.node("Best_Icon", &canvas), "ui_icon_berry", {{24, 28}, {60, 60}}, kControls);
@@ -107,8 +108,8 @@ void buildMenuScene(Scene& scene, const MenuSceneOptions& options) {
         [&menu] { menu.Display_Settings_Pannel(); }, kControls);
 
     GameObject& title = k.node("Title_Plate", &canvas);
-    k.image(title, "menu_title_plate", {{70, 112}, {400, 120}}, kControls);
-    k.label(title, "Tumblewick", {270, 166}, 60, kControls).color = {255, 236, 150, 255};
+    k.image(title, "menu_title_plate", {{50, 112}, {440, 120}}, kControls);
+    k.label(title, "Tumblewick", {270, 166}, 54, kControls).color = {255, 236, 150, 255};
 
     // The level label, which also plays that level as a mission (endless mode once every
     // mission is won: the menu binds it to the play button's handler then).
@@ -122,9 +123,6 @@ void buildMenuScene(Scene& scene, const MenuSceneOptions& options) {
         "Tap_To_Play_Button", &canvas, {150, 660}, "ui_button_green", "ui_icon_play", "Play",
         "Tap_To_Play_Button", [&menu] { menu.Tap_To_Play_Button(); }, kControls);
     play.focusFirst = true;
-    UiButton& endless = k.bigButton(
-        "Endless_Button", &canvas, {150, 768}, "ui_button_orange", "ui_icon_retry", "Endless",
-        "playEndless", [&menu] { menu.playEndless(); }, kEndless);
 
     // The level entry: minus, the number, plus and go.
     GameObject& entry = k.node("Go_To_Level", &canvas);
@@ -182,11 +180,11 @@ void buildMenuScene(Scene& scene, const MenuSceneOptions& options) {
     k.image(quit, "ui_panel_small", {{50, 330}, {440, 300}}, kQuit);
     k.darkLabel(quit, "Leave the game?", {270, 380}, 40, kQuit);
     k.bigButton(
-        "Yes_Button", &quit, {66, 490}, "ui_button_green", nullptr, "Yes", "Yes_Button",
-        [&menu] { menu.Yes_Button(); }, kQuit, 196);
+        "Yes_Button", &quit, {86, 490}, "ui_button_orange", nullptr, "Yes", "Yes_Button",
+        [&menu] { menu.Yes_Button(); }, kQuit, 174);
     UiButton& no = k.bigButton(
-        "No_Button", &quit, {278, 490}, "ui_button_orange", nullptr, "No", "No_Button",
-        [&menu] { menu.No_Button(); }, kQuit, 196);
+        "No_Button", &quit, {280, 490}, "ui_button_green", nullptr, "No", "No_Button",
+        [&menu] { menu.No_Button(); }, kQuit, 174);
     k.panelOf(quit).defaultButton = &no;
 
     // The opening: clouds that part, and a cover that takes every touch meanwhile.
@@ -212,7 +210,6 @@ void buildMenuScene(Scene& scene, const MenuSceneOptions& options) {
     menu.Input_Saver = &saver;
     menu.pause_panel = &quit;
     menu.tap_to_play_button = &play;
-    menu.endless_button = &endless;
     settingsScript.sound_button = iconOf(sound);
     settingsScript.link_failed_text = &linkFailed;
     settingsScript.privacy_policy_url = options.privacyPolicy;

@@ -98,6 +98,11 @@ void ButtonHandler::onFrameTick(float /*dt*/) {
     }
     if (input.backPressed()) {
         click();
+        if (!visible(quit_pannel)) {  // a second press while asked finds the question, not the run
+            const TestBall* ball = TestBall::find(scene());
+            beforeQuit_ = {scene().time().paused(), ball != nullptr && ball->moveable,
+                           Settings_Button == nullptr || Settings_Button->responsive};
+        }
         scene().time().setPaused(true);
         setActive(quit_pannel, true);
         setResponsive(Next_Button, false);
@@ -169,14 +174,17 @@ void ButtonHandler::Yes_Button() {
     scene().loadScene(kMenuSceneName);
 }
 
+// No goes back to what the back key found: a paused run stays paused under its pause panel
+// (letting it run there would drop the bird behind a panel that says it is paused), a running
+// one runs on at full speed.
 void ButtonHandler::No_Button() {
     click();
-    scene().time().setPaused(false);
+    scene().time().setPaused(beforeQuit_.paused);
     setActive(quit_pannel, false);
     setResponsive(Next_Button, true);
     setResponsive(Retry_Button, true);
-    setResponsive(Settings_Button, true);
-    setMoveable(true);
+    setResponsive(Settings_Button, beforeQuit_.settingsResponsive);
+    setMoveable(beforeQuit_.moveable);
 }
 
 void ButtonHandler::Mission_Next_Button() {

@@ -66,10 +66,19 @@ public:
     bool continue_btn_used = false;
 
 private:
+    // What the back key found, for No to put back.
+    struct BeforeQuit {
+        bool paused = false;
+        bool moveable = true;
+        bool settingsResponsive = true;
+    };
+
     void click();
     void pause();  // what the pause button does, but the click
     void setMoveable(bool moveable);
     void showIntroPage(GameObject* page);
+
+    BeforeQuit beforeQuit_;
 };
 
 }  // namespace tw

@@ -14,6 +14,7 @@
 #include "play/TestBall.h"
 #include "screens/ButtonHandler.h"
 #include "screens/GameCompleteState_Script.h"
+#include "screens/RunSummary.h"
 #include "services/Ad_Manager.h"
 #include "services/Analytics_Manager.h"
 #include "services/Social_Manager.h"
@@ -53,6 +54,9 @@ void GUIHandler::onStart() {
 
 void GUIHandler::GUI_Initial_Setup() {
     hideHud();
+    if (run_summary != nullptr) {
+        run_summary->hide();
+    }
     setActive(settings_pannel, false);
     setEnabled(End_ScoreText, false);
     setEnabled(HighScoreText, false);
@@ -207,6 +211,9 @@ void GUIHandler::GameOver_GUI(std::int32_t score) {
     HighScoreText->text = std::to_string(scene().store().read(keys::kHighScore));
     setEnabled(End_ScoreText, true);
     setEnabled(HighScoreText, true);
+    if (run_summary != nullptr) {
+        run_summary->showLost();
+    }
 }
 
 float GUIHandler::percentCompleted() const {
@@ -261,6 +268,9 @@ void GUIHandler::Mission_Failed_GUI() {
     // "F0": fixed point without decimals, rounded half away from zero.
     MissionFinishText->text = std::to_string(std::llround(double(percent))) + "% Completed";
     setEnabled(MissionFinishText, true);
+    if (run_summary != nullptr) {
+        run_summary->showLost();
+    }
     Move_Clouds_In();
 }
 
@@ -278,6 +288,9 @@ Task GUIHandler::Mission_Finished_GUI() {
     setActive(mission_Finished_GUI_Panel, true);
     setEnabled(MissionFinishText, true);
     MissionFinishText->text = "Level Completed";
+    if (run_summary != nullptr) {
+        run_summary->showWon();
+    }
     hideHud();
     setActive(Finish_Mission_Panel_Buttons[0], true);
     setActive(Finish_Mission_Panel_Buttons[1], false);
@@ -311,6 +324,9 @@ void GUIHandler::display_Next_Button() {
     const std::int32_t level = scene().store().read(keys::kCurrentLevel);
     if (level == kAllMissionsWon) {
         setActive(Congrats_Screen, true);
+        if (run_summary != nullptr) {
+            run_summary->hide();  // the trophy says it all, over the panel's body
+        }
         Analytics_Manager->Endless_level_reached();
         Mission_next_button_text->text = "Next";
     } else {
@@ -326,6 +342,12 @@ void GUIHandler::Continue_Used() {
         ball->balldead = false;
     }
     gamecompletestate->Continue_pressed(Active_Bricks_At_Death);
+    // A mission lost to its clock would fail again at once with the clock at zero.
+    if (GameObject* managerObject = scene().find("GameManager")) {
+        if (auto* manager = managerObject->getComponent<GameManager>()) {
+            manager->Continue_Used();
+        }
+    }
 }
 
 }  // namespace tw

@@ -23,6 +23,8 @@ class UiImage;
 // display is set up for the mode and the mission kind; at its end the game-over, mission-failed
 // or mission-finished screen is shown with its buttons, and a granted continue puts the run
 // back on.
+class RunSummary;
+
 class GUIHandler final : public Component {
 public:
     void onStart() override;
@@ -86,6 +88,7 @@ public:
     bool display_ad = false;
     GameObject* Timer_Panel = nullptr;
     std::int32_t Active_Bricks_At_Death = 0;
+    RunSummary* run_summary = nullptr;  // the end panel's body: what happened
 
     static constexpr float kCloudTravel = 2000.0f;  // canvas pixels: well off the screen
     static constexpr float kCloudSeconds = 1.0f;

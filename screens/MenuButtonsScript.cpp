@@ -40,10 +40,8 @@ void MenuButtonsScript::showLevelEntry() {
 }
 
 void MenuButtonsScript::setPlayButtonsShown(bool shown) {
-    for (UiButton* b : {tap_to_play_button, endless_button}) {
-        if (b != nullptr) {
-            b->gameObject().setActive(shown);
-        }
+    if (tap_to_play_button != nullptr) {
+        tap_to_play_button->gameObject().setActive(shown);
     }
 }
 
@@ -87,12 +85,6 @@ void MenuButtonsScript::Tap_To_Play_Button() {
 
 void MenuButtonsScript::Into_Tap_To_Play_Button() {
     scene().store().write(keys::kMissionMode, kMissionModeOn);
-    scene().loadScene(kGameSceneName);
-}
-
-void MenuButtonsScript::playEndless() {
-    click();
-    scene().store().write(keys::kMissionMode, kEndlessMode);
     scene().loadScene(kGameSceneName);
 }
 

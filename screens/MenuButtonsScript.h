@@ -24,7 +24,6 @@ public:
 
     void Tap_To_Play_Button();
     void Into_Tap_To_Play_Button();
-    void playEndless();  // our own extra entry until the missions come with their goals
     void Plus_Button();
     void Minus_Button();
     void Go_TO_Button();
@@ -43,7 +42,6 @@ public:
     GameObject* Input_Saver = nullptr;
     GameObject* pause_panel = nullptr;
     UiButton* tap_to_play_button = nullptr;
-    UiButton* endless_button = nullptr;  // leaves with the play button while asked to quit
 
     std::int32_t go_to_level_no = 0;
 

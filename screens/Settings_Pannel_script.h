@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "services/StoredVolume.h"
 
 namespace tw {
 
@@ -16,8 +17,8 @@ class UiImage;
 // opened says so on the panel.
 class Settings_Pannel_script final : public Component {
 public:
-    static constexpr float kMutedDb = -80.0f;
-    static constexpr float kFullDb = 0.0f;
+    static constexpr float kMutedDb = StoredVolume::kMutedDb;
+    static constexpr float kFullDb = StoredVolume::kFullDb;
 
     void onStart() override;
     void Toogle_Sound();

@@ -8,7 +8,9 @@ game (the companion: headless --bot, level after level) plays on the same folder
 as a player's second window would (--alone leaves it out). The trials
 take turns at three ways of playing, so that the kills land in the middle of real writes to
 each file:
-  endless   --autoplay in endless mode: HighScore rises as berries are collected;
+  endless   --autoplay --level endless, on a data folder of its own (endless play stores the
+            level every mission won leaves, where the bot could climb no more): HighScore
+            rises as berries are collected;
   bot       --bot from the menu, level after level: Current_Level rises, and every load of
             the game scene rewrites the reminders and queues analytics events;
   screens   an input file that goes in and out of the game scene thousands of times (back,
@@ -74,7 +76,8 @@ def screens_script(rng, path):
     frame = 5
     with open(path, "w", encoding="ascii") as out:
         for _ in range(3000):
-            out.write(f"{frame} press Endless_Button\n")
+            frame += 121  # the menu's play button answers once its two-second cover is gone
+            out.write(f"{frame} press Tap_To_Play_Button\n")
             frame += rng.randint(2, 6)
             if rng.random() < 0.5:
                 out.write(f"{frame} focus lost\n")
@@ -368,7 +371,7 @@ def command(binary, mode, seed, data, trace, script):
     base = [binary, "--headless", "--seed", str(seed), "--seconds", "1000000", "--data-dir",
             data, "--trace", trace]
     if mode == "endless":
-        return base + ["--autoplay"]
+        return base + ["--autoplay", "--level", "endless"]
     if mode == "bot":
         return base + ["--bot"]
     return base + ["--input", script]
@@ -410,7 +413,8 @@ def main():
     rng = random.Random(args.seed)
     companion_trace = os.path.join(work, "companion.jsonl")
     companion_err = os.path.join(work, "companion.stderr")
-    checker = Checker(data, None if args.alone else TraceTail(companion_trace))
+    checkers = {"endless": Checker(os.path.join(work, "data-endless")),
+                "other": Checker(data, None if args.alone else TraceTail(companion_trace))}
     started = time.monotonic()
     companion = None
     try:
@@ -428,7 +432,9 @@ def main():
                 os.remove(trace)  # a run killed before it opened its trace traced nothing
             with open(stderr, "wb") as err:
                 game = subprocess.Popen(
-                    command(args.binary, mode, args.seed * 100000 + trial, data, trace, script),
+                    command(args.binary, mode, args.seed * 100000 + trial,
+                            checkers["endless" if mode == "endless" else "other"].data, trace,
+                            script),
                     stdout=subprocess.DEVNULL, stderr=err, env=env)
                 time.sleep(rng.randint(5, 405) / 1000)
                 game.send_signal(signal.SIGKILL)
@@ -444,7 +450,7 @@ def main():
                 for sign in ("damaged", "not a usable", "cannot", "could not"):
                     if sign in said:
                         raise Failure(f"the game said: {said.strip()}")
-                checker.check(read_trace(trace))
+                checkers["endless" if mode == "endless" else "other"].check(read_trace(trace))
             except Failure as failure:
                 print(f"kill-test: trial {trial} ({mode}): {failure}", file=sys.stderr)
                 print(f"kill-test: again with: {' '.join(game.args)}", file=sys.stderr)
@@ -464,7 +470,10 @@ def main():
             companion.wait()
         if not args.keep:
             shutil.rmtree(work, ignore_errors=True)
-    settings = checker.settings
+    checker = checkers["other"]
+    settings = dict(checker.settings, HighScore=checkers["endless"].settings["HighScore"])
+    for name in checker.totals:
+        checker.totals[name] += checkers["endless"].totals[name]
     if settings["HighScore"] <= 0 or checker.totals["events"] == 0 or not checker.pending:
         print(f"kill-test: the runs saved too little to test anything ({settings}, "
               f"{checker.totals['events']} events, {len(checker.pending)} reminders)",

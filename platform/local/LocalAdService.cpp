@@ -210,6 +210,10 @@ struct LocalAdService::State {
                 continue;
             }
             if (t.phase == TouchPhase::Began) {
+                // A tap in the ad's first moments was aimed at what was there before it.
+                if (clock - overlay->shownAt < kFullScreenGuardSeconds) {
+                    continue;
+                }
                 if (close().contains(t.position)) {
                     overlay->closeFinger = t.fingerId;
                 } else if (card().contains(t.position)) {
@@ -245,6 +249,28 @@ struct LocalAdService::State {
             if (t.fingerId == overlay->cardFinger)
                 overlay->cardFinger = -1;
         }
+    }
+
+    // A finger is down while the frame's touch list holds it (a held finger is listed in every
+    // frame, stationary when it does not move).
+    static bool anyFingerDown(const Input& input) {
+        return std::any_of(input.touches().begin(), input.touches().end(), [](const Touch& t) {
+            return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+        });
+    }
+
+    // Puts a full-screen ad up now, or once every finger has lifted: one opening under a
+    // finger would take that finger's release as a click.
+    void open(Overlay ad, std::function<void()> shown) {
+        if (fingerDown) {
+            waiting = std::move(ad);
+            onWaitingShown = std::move(shown);
+            return;
+        }
+        ad.shownAt = clock;
+        overlay = std::move(ad);
+        updateTexts();
+        shown();
     }
 
     void handleBannerTouches(Input& input) {
@@ -307,6 +333,9 @@ struct LocalAdService::State {
     std::vector<std::string> interstitialsReady;
     std::vector<std::string> rewardedReady;
     std::optional<Overlay> overlay;
+    std::optional<Overlay> waiting;  // asked for while a finger was down
+    std::function<void()> onWaitingShown;
+    bool fingerDown = false;  // in the latest frame
     std::string countdown;
 };
 
@@ -404,19 +433,19 @@ void LocalAdService::requestInterstitial(const std::string& adUnit, const std::s
 void LocalAdService::showInterstitial(const std::string& adUnit) {
     State& s = *state_;
     const auto ready = std::find(s.interstitialsReady.begin(), s.interstitialsReady.end(), adUnit);
-    if (ready == s.interstitialsReady.end() || s.overlay) {
+    if (ready == s.interstitialsReady.end() || s.overlay || s.waiting) {
         // Nothing loaded (or another ad is up): nothing is shown, as a real service does.
         s.traceAd(State::Kind::Interstitial, "not ready", adUnit);
         return;
     }
     s.interstitialsReady.erase(ready);
-    s.overlay = State::Overlay{State::Kind::Interstitial, adUnit, s.clock};
-    s.updateTexts();
-    s.traceAd(State::Kind::Interstitial, "shown", adUnit);
-    s.later(0.0, [adUnit](const Handlers& h) {
-        if (h.interstitialShown) {
-            h.interstitialShown(adUnit);
-        }
+    s.open(State::Overlay{State::Kind::Interstitial, adUnit}, [&s, adUnit] {
+        s.traceAd(State::Kind::Interstitial, "shown", adUnit);
+        s.later(0.0, [adUnit](const Handlers& h) {
+            if (h.interstitialShown) {
+                h.interstitialShown(adUnit);
+            }
+        });
     });
 }
 
@@ -436,7 +465,7 @@ void LocalAdService::requestRewarded(const std::string& adUnit) {
 void LocalAdService::showRewarded(const std::string& adUnit) {
     State& s = *state_;
     const auto ready = std::find(s.rewardedReady.begin(), s.rewardedReady.end(), adUnit);
-    if (ready == s.rewardedReady.end() || s.overlay) {
+    if (ready == s.rewardedReady.end() || s.overlay || s.waiting) {
         s.traceAd(State::Kind::Rewarded, "not ready", adUnit);
         return;
     }
@@ -449,12 +478,12 @@ void LocalAdService::showRewarded(const std::string& adUnit) {
         });
         return;
     }
-    s.overlay = State::Overlay{State::Kind::Rewarded, adUnit, s.clock};
-    s.updateTexts();
-    s.traceAd(State::Kind::Rewarded, "shown", adUnit);
-    s.later(0.0, [adUnit](const Handlers& h) {
-        if (h.rewardedShown)
-            h.rewardedShown(adUnit);
+    s.open(State::Overlay{State::Kind::Rewarded, adUnit}, [&s, adUnit] {
+        s.traceAd(State::Kind::Rewarded, "shown", adUnit);
+        s.later(0.0, [adUnit](const Handlers& h) {
+            if (h.rewardedShown)
+                h.rewardedShown(adUnit);
+        });
     });
 }
 
@@ -462,6 +491,14 @@ void LocalAdService::frame(float realDelta, Input& input) {
     State& s = *state_;
     s.clock += realDelta;
     ++s.frameNo;
+    // An ad held for a finger opens in the frame after it lifted: the release went to what
+    // the finger was pressing.
+    if (s.waiting && !s.fingerDown) {
+        State::Overlay ad = std::move(*s.waiting);
+        s.waiting.reset();
+        s.open(std::move(ad), std::move(s.onWaitingShown));
+    }
+    s.fingerDown = State::anyFingerDown(input);
     if (s.overlay) {
         s.handleOverlayTouches(input);
         if (s.overlay && s.overlay->kind == State::Kind::Rewarded &&

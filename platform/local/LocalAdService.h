@@ -39,6 +39,8 @@ class LocalAdService final : public AdMediation {
 public:
     static constexpr float kInterstitialCloseSeconds = 3.0f;
     static constexpr float kRewardedSeconds = 5.0f;
+    // A full-screen ad takes no tap that begins in its first half second.
+    static constexpr float kFullScreenGuardSeconds = 0.5f;
     static constexpr float kCanvasPixelsPerDp = 540.0f / 411.0f;  // a common phone's width
 
     LocalAdService(AdSettings settings, std::uint64_t seed, const Time& time, Trace& trace,

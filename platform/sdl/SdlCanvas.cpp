@@ -46,15 +46,43 @@ void chooseBlend(const CachedTexture& art, std::uint8_t alpha, bool upright) {
     SDL_SetTextureBlendMode(art.texture.get(), cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
-// The software renderer turns or mirrors through a scratch surface per copy; a plain copy
-// goes straight to the frame, so only art that is turned or mirrored takes the long way.
+// A plain copy goes straight to the frame. Art that is turned or mirrored is drawn as two
+// textured triangles rather than with SDL_RenderCopyEx, whose software path places it without
+// the letterbox's offset and scale: in a window wider than 9:16 the windmill's sails drifted
+// off their tower. Triangles take the same path as every other draw.
 void copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& dst, double angle,
-          SDL_RendererFlip flip) {
+          SDL_RendererFlip flip, std::uint8_t alpha) {
     if (angle == 0.0 && flip == SDL_FLIP_NONE) {
         SDL_RenderCopyF(renderer, texture, nullptr, &dst);
-    } else {
-        SDL_RenderCopyExF(renderer, texture, nullptr, &dst, angle, nullptr, flip);
+        return;
     }
+    const float radians = static_cast<float>(angle * 3.14159265358979323846 / 180.0);
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    const float cx = dst.x + 0.5f * dst.w;
+    const float cy = dst.y + 0.5f * dst.h;
+    const float u0 = (flip & SDL_FLIP_HORIZONTAL) != 0 ? 1.0f : 0.0f;
+    const float v0 = (flip & SDL_FLIP_VERTICAL) != 0 ? 1.0f : 0.0f;
+    // The centre and the corners clockwise from the top left; y grows downwards, so a positive
+    // angle turns the art clockwise on screen, as SDL's angle does. Four triangles round the
+    // centre, not two: the software renderer turns a two-triangle rectangle back into a copy
+    // (and a mirrored one into the misplaced copy above).
+    // The fan's centre is a third of a pixel off the middle, so no pixel falls exactly on the
+    // point where the four triangles meet (the rasteriser would leave it to none of them).
+    const float corner[5][2] = {
+        {0.33f / dst.w, 0.21f / dst.h}, {-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    SDL_Vertex v[5];
+    for (int i = 0; i < 5; ++i) {
+        const float x = corner[i][0] * dst.w;
+        const float y = corner[i][1] * dst.h;
+        v[i].position = {cx + x * c - y * s, cy + x * s + y * c};
+        v[i].color = {255, 255, 255, alpha};  // the texture's own alpha mod is not used here
+        const float u = 0.5f + corner[i][0];
+        const float w = 0.5f + corner[i][1];
+        v[i].tex_coord = {u0 != 0.0f ? 1.0f - u : u, v0 != 0.0f ? 1.0f - w : w};
+    }
+    static constexpr int kIndices[12] = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1};
+    SDL_RenderGeometry(renderer, texture, v, 5, kIndices, 12);
 }
 
 }  // namespace
@@ -145,7 +173,7 @@ void SdlCanvas::sprite(const Camera2D& camera, const SpriteDraw& draw) {
     SDL_SetTextureAlphaMod(texture, alpha);
     // World rotation is counter-clockwise; SDL's angle turns clockwise on screen.
     copy(renderer_, texture, dst, -static_cast<double>(draw.rotationDeg),
-         static_cast<SDL_RendererFlip>(flip));
+         static_cast<SDL_RendererFlip>(flip), alpha);
 }
 
 void SdlCanvas::strip(const SpriteDraw& draw, float centerX, float centerY, float width,
@@ -173,7 +201,7 @@ void SdlCanvas::strip(const SpriteDraw& draw, float centerX, float centerY, floa
         if (texture == nullptr) {
             drawMissing(renderer_, dst);
         } else {
-            copy(renderer_, texture, dst, 0.0, flip);
+            copy(renderer_, texture, dst, 0.0, flip, alpha);
         }
     }
 }

@@ -50,6 +50,16 @@ std::string TextRenderer::missingFonts(const fs::path& assetsDir) {
     return {};
 }
 
+fs::path TextRenderer::findFont(const fs::path& assetsDir, bool bold) {
+    std::error_code ec;
+    for (const fs::path& candidate : fontCandidates(assetsDir, bold ? 1 : 0)) {
+        if (fs::is_regular_file(candidate, ec)) {
+            return candidate;
+        }
+    }
+    return {};
+}
+
 const fs::path* TextRenderer::fontFile(bool bold) {
     const std::size_t face = bold ? 1 : 0;
     if (!fontResolved_[face]) {

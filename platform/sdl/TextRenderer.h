@@ -27,6 +27,9 @@ public:
     // Empty when both faces are there (`assetsDir`/fonts, then the system folder), otherwise
     // which one is missing and where it was looked for.
     static std::string missingFonts(const std::filesystem::path& assetsDir);
+    // The face text is drawn in (`assetsDir`/fonts first, then the system folder); empty when
+    // there is none.
+    static std::filesystem::path findFont(const std::filesystem::path& assetsDir, bool bold);
 
 private:
     CachedTexture* texture(const TextDraw& draw, int pixelSize, int outlinePixels);

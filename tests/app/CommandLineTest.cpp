@@ -251,14 +251,13 @@ TEST_F(GameBinary, WrongOptionsAndUnreadableInputExitWithAMessage) {
 }
 
 TEST_F(GameBinary, SameSeedAndInputGiveTheSameTrace) {
-    // From the menu into endless play, past the introduction page, then a tap right and
-    // later one left: a short run that bounces, moves and ends.
+    // Into endless play, past the introduction page, then a tap right and later one left:
+    // a short run that bounces, moves and ends.
     std::ofstream(dir_ / "taps.txt") << "# frame finger phase x y\n"
-                                        "0 0 began 270 812\n1 0 ended 270 812\n"
-                                        "5 0 began 270 664\n6 0 ended 270 664\n"
+                                        "5 press Tap_To_Play_6\n"
                                         "70 0 began 400 500\n71 0 ended 400 500\n"
                                         "150 0 began 100 500\n151 0 ended 100 500\n";
-    const std::string args = headless() + " --seed 99 --seconds 30 --input " +
+    const std::string args = headless() + " --level endless --seed 99 --seconds 30 --input " +
                              (dir_ / "taps.txt").string() + " --trace ";
     ASSERT_EQ(run(args + (dir_ / "a.jsonl").string()), 0);
     std::filesystem::remove_all(dir_ / "data");  // the same stored settings too (the best score)
@@ -277,7 +276,7 @@ TEST_F(GameBinary, SameSeedAndInputGiveTheSameTrace) {
 }
 
 TEST_F(GameBinary, KeepsTheHighScoreInTheDataFolderAndSetsADamagedFileAside) {
-    const std::string args = headless() + " --seed 4 --seconds 40 --autoplay";
+    const std::string args = headless() + " --level endless --seed 4 --seconds 40 --autoplay";
     ASSERT_EQ(run(args), 0);
     {
         std::ostringstream diag;

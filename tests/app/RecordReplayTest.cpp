@@ -54,7 +54,7 @@ TEST_F(RecordReplay, AWindowedRunReplaysHeadlessToTheSameTrace) {
         GTEST_SKIP() << "xvfb-run is not installed";
     }
     write("script.txt",
-          "1.0s press Endless_Button\n3.0s press Tap_To_Play_1\n"
+          "2.5s press Tap_To_Play_Button\n3.0s press InGame_Play_Button\n3.5s press Tap_To_Play_1\n"
           "4.0s 0 began 100 500\n4.4s 0 ended 100 500\n4.8s 0 began 420 500\n"
           "5.0s 0 moved 430 520\n5.2s 0 ended 430 520\n5.5s back\n");
     ASSERT_EQ(run("env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 "
@@ -77,7 +77,7 @@ TEST_F(RecordReplay, AWindowedRunReplaysHeadlessToTheSameTrace) {
         }
     }
     EXPECT_EQ(windowLines, 1) << "the window's size at the start";
-    ASSERT_NE(recorded.find("\"name\":\"Endless_Button\""), std::string::npos) << recorded;
+    ASSERT_NE(recorded.find("\"name\":\"Tap_To_Play_Button\""), std::string::npos) << recorded;
     ASSERT_EQ(recorded.find("\"missed\":true"), std::string::npos)
         << "a press the script missed is traced by the script, which a replay does not run";
 
@@ -177,14 +177,15 @@ TEST_F(RecordReplay, AReplayWithAnEditedCatalogueSaysSoAndStops) {
     const std::string env = "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy";
     write("m.json", test::fileText(fs::path(TW_SOURCE_ASSETS_DIR) / "Missions.json"));
     ASSERT_EQ(run(env,
-                  "--headless --data-dir d --missions m.json --level 1 --autoplay "
+                  "--headless --data-dir d --missions m.json --level 1 --autoplay --seed 1 "
                   "--frames 600 --record rec.txt --trace a.jsonl"),
               0)
         << err_;
     const std::string recording = read("rec.txt");
     ASSERT_NE(recording.find("\ncatalogue "), std::string::npos) << recording.substr(0, 400);
 
-    // Level 1 wants one berry more now.
+    // Level 1 wants one berry more now (seed 1 wins it within the 600 frames, so the edited
+    // level plays differently).
     std::string edited = read("m.json");
     const std::string target = "\"mission_berries_to_collect\": 5";
     ASSERT_NE(edited.find(target), std::string::npos);

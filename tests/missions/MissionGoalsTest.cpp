@@ -172,5 +172,38 @@ TEST(MissionBriefing, BackGoesToTheMenuAndEndlessPlayHasNoBriefing) {
     EXPECT_FALSE(endless.time().paused());
 }
 
+struct GoalWordsCase {
+    MissionFields mission;
+    const char* words;
+};
+
+// The briefing names each kind's goal in words.
+TEST(Briefing, NamesTheGoalInWords) {
+    const std::vector<GoalWordsCase> cases = {
+        {{.mission_name = "Collect Berries", .mission_target = 5}, "Collect 5 berries"},
+        {{.mission_name = "Collect Berries", .mission_target = 1}, "Collect 1 berry"},
+        {{.mission_name = "Survival - Survive the time", .time_to_complete_mission = 22.0f},
+         "Survive 22 seconds"},
+        {{.mission_name = "Berries in time",
+          .mission_target = 12,
+          .time_to_complete_mission = 34.0f},
+         "Collect 12 berries in 34 seconds"},
+        {{.mission_name = "Collect Alphabets", .mission_word_to_collect = "SUN"},
+         "Make the word SUN"},
+        {{.mission_name = "Collect Berries With Magnet", .mission_target = 16},
+         "Collect 16 berries with the magnet"},
+    };
+    for (const GoalWordsCase& c : cases) {
+        SCOPED_TRACE(c.words);
+        MissionFields mission = c.mission;
+        mission.brick_start_count = mission.brick_end_count = 3;
+        test::GameHarness game(3, kMissionModeOn, mission, false);
+        game.frames(2);
+        ASSERT_TRUE(test::shown(game, "Goal_Words_Text"));
+        EXPECT_EQ(game.scene().findAny("Goal_Words_Text")->getComponent<TextLabel>()->text,
+                  c.words);
+    }
+}
+
 }  // namespace
 }  // namespace tw

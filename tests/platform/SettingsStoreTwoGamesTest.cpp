@@ -28,7 +28,8 @@ protected:
 
     // The headless autopilot game with `seed` on `data`, in the background of one shell line.
     std::string game(int seed, const fs::path& data, const std::string& name) const {
-        return std::string(TW_TUMBLEWICK_BINARY) + " --headless --autoplay --seconds 300 --seed " +
+        return std::string(TW_TUMBLEWICK_BINARY) +
+               " --headless --autoplay --level endless --seconds 300 --seed " +
                std::to_string(seed) + " --data-dir " + data.string() + " >/dev/null 2>" +
                (dir_ / (name + ".err")).string();
     }
@@ -42,11 +43,16 @@ protected:
         EXPECT_EQ(diag.str(), "");
         return store.read("HighScore");
     }
+    // What a game said on stderr but the banner's diagnostic line (endless play has a banner).
     std::string err(const std::string& name) const {
         std::ifstream in(dir_ / (name + ".err"));
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
+        std::string said;
+        for (std::string line; std::getline(in, line);) {
+            if (line != "Displaying Banner") {
+                said += line + "\n";
+            }
+        }
+        return said;
     }
 
     fs::path dir_;

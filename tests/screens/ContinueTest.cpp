@@ -2,10 +2,13 @@
 // with part of the play field back; the ad break around it; the clock afterwards.
 #include <gtest/gtest.h>
 
+#include "app/Autopilot.h"
 #include "missions/StoredKeys.h"
 #include "pickups/Owl1.h"
 #include "pickups/Owl2.h"
+#include "platform/InputScript.h"
 #include "platform/Time.h"
+#include "play/GameManager.h"
 #include "screens/GameCompleteState_Script.h"
 #include "tests/support/ScreenScenario.h"
 
@@ -92,6 +95,38 @@ TEST(Continue, TheVideoBringsThePlayerBackOnTheBricksItHadAndASecondDeathOffersO
     EXPECT_FALSE(gui.Count_Down_Text->enabled);
     EXPECT_FALSE(continueOffer(game).activeSelf());
     EXPECT_EQ(test::countEvent(game, "Rewarded_Video_Displayed"), 1);
+}
+
+// A "Berries in time" mission whose clock ran out: Continue from an input file gives time back
+// (a quarter of the mission's time, at least five seconds) instead of failing again at once.
+TEST(Continue, AfterTheTimeRanOutGivesTimeBackAndFailsNoSecondTime) {
+    const MissionFields timed{.mission_name = "Berries in time",
+                              .mission_target = 50,
+                              .time_to_complete_mission = 3.0f,
+                              .mission_id = 6,
+                              .brick_start_count = 3,
+                              .brick_end_count = 3};
+    GameHarness game(3, kMissionModeOn, timed);
+    ASSERT_TRUE(game.runUntil([&] { return continueOffer(game).activeInHierarchy(); }, 60 * 5));
+    ASSERT_FALSE(game.ball().balldead) << "the clock ended it, not a fall";
+    ASSERT_EQ(test::countEvent(game, "level_6_fail"), 1);
+
+    std::string error;
+    auto script = InputScript::parse(
+        std::to_string(game.time().frameCount() + 5) + " press Continue_Button\n", error);
+    ASSERT_TRUE(script) << error;
+    game.engine().setInputScript(std::move(*script));
+    ASSERT_TRUE(game.runUntil([&] { return game.parts.player->activeSelf(); }, 60 * 3));
+    EXPECT_FLOAT_EQ(game.parts.gameManager->time_to_complete_mission,
+                    GameManager::kMinContinueSeconds);
+    ASSERT_TRUE(game.runUntil([&] { return !test::adService(game).rewardedShowing(); }, 60 * 6));
+    Autopilot pilot;  // clear of the water, so that only the clock could end the run
+    game.touchSource = [&pilot](Engine& e) { pilot.beforeFrame(e); };
+    game.seconds(2.0);
+    EXPECT_EQ(test::countEvent(game, "level_6_fail"), 1) << "no second failure from the clock";
+    EXPECT_TRUE(game.parts.player->activeSelf());
+    EXPECT_FALSE(continueOffer(game).activeInHierarchy());
+    EXPECT_NEAR(game.parts.gameManager->time_to_complete_mission, 3.0f, 0.1f);
 }
 
 TEST(Continue, AfterASlowMotionDeathTheRunGoesOnAtFullSpeed) {

@@ -2,12 +2,14 @@
 // the mission-failed headline and the next-level label.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "missions/StoredKeys.h"
 #include "platform/UiImage.h"
 #include "play/GameManager.h"
+#include "screens/RunSummary.h"
 #include "tests/support/ScreenScenario.h"
 
 namespace tw {
@@ -138,6 +140,86 @@ TEST(MissionFailedHeadline, ShowsTheShareOfTheMissionDoneRounded) {
         EXPECT_EQ(headline.text, c.headline);
         EXPECT_EQ(test::countEvent(game, "level_7_fail"), 1);
     }
+}
+
+struct SummaryCase {
+    const char* what;
+    const char* missionName;
+    std::int32_t target;
+    const char* word;
+    float seconds;                             // the mission's time
+    std::function<void(GameHarness&)> ending;  // what the run did, and how it ended
+    const char* progress;                      // a pattern
+    const char* cause;
+};
+
+// The end panel's body tells what happened: the goal's progress and the cause of the loss.
+TEST(EndPanelBody, TellsTheProgressAndTheCauseOfALoss) {
+    const std::vector<SummaryCase> cases = {
+        {"three berries of eight, into the water", "Collect Berries", 8, "", 0.0f,
+         [](GameHarness& g) {
+             for (int i = 0; i < 3; ++i) {
+                 ASSERT_TRUE(test::collect(g, *g.parts.boxBerries[0]));
+             }
+             ASSERT_TRUE(test::dieInWater(g));
+         },
+         "3 / 8 berries", "Fell into the water"},
+        {"two of five letters", "Collect Alphabets", 0, "HELLO", 0.0f,
+         [](GameHarness& g) {
+             g.parts.gameManager->alphabets_of_word_to_collect[1] = '-';
+             g.parts.gameManager->alphabets_of_word_to_collect[3] = '-';
+             ASSERT_TRUE(test::dieInWater(g));
+         },
+         "2 of 5 letters", "Fell into the water"},
+        {"the clock of a timed mission", "Berries in time", 8, "", 2.0f,
+         [](GameHarness& g) {
+             g.ball().moveable = true;  // the clock runs while the bird is in play
+             ASSERT_TRUE(
+                 g.runUntil([&] { return g.parts.gui->MissionFinishText->enabled; }, 60 * 4));
+         },
+         "0 / 8 berries", "Time is up"},
+        {"survived part of the time", "Survival - Survive the time", 0, "", 30.0f,
+         [](GameHarness& g) {
+             g.ball().moveable = true;
+             g.seconds(3.0);
+             ASSERT_TRUE(test::dieInWater(g));
+         },
+         "Survived [34] of 30 s", "Fell into the water"},
+    };
+    for (const SummaryCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        MissionFields mission = kNarrowMission;
+        mission.mission_name = c.missionName;
+        mission.mission_target = c.target;
+        mission.mission_word_to_collect = c.word;
+        mission.mission_id = 7;
+        mission.time_to_complete_mission = c.seconds;
+        GameHarness game(3, kMissionModeOn, mission);
+        test::holdBeforePlay(game);
+        c.ending(game);
+        const RunSummary& body = *game.parts.gui->run_summary;
+        EXPECT_TRUE(std::regex_match(body.progressText(), std::regex(c.progress)))
+            << body.progressText();
+        EXPECT_EQ(body.causeText(), c.cause);
+        EXPECT_EQ(game.parts.gui->MissionFinishText->text.find("% Completed") != std::string::npos,
+                  true)
+            << "the headline stays as it is";
+    }
+}
+
+TEST(EndPanelBody, AWinSaysWhatWasCollectedAndHowLongItTook) {
+    MissionFields mission = missionWithId(2);
+    mission.mission_target = 2;
+    GameHarness game(3, kMissionModeOn, mission);
+    game.seconds(1.5);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(test::collect(game, *game.parts.boxBerries[0]));
+    }
+    ASSERT_TRUE(game.runUntil([&] { return game.parts.gui->MissionFinishText->enabled; }, 60));
+    const RunSummary& body = *game.parts.gui->run_summary;
+    EXPECT_EQ(body.progressText(), "2 berries collected");
+    ASSERT_EQ(body.causeText().rfind("in ", 0), 0u) << body.causeText();
+    EXPECT_NEAR(std::stod(body.causeText().substr(3)), 1.5, 0.3) << body.causeText();
 }
 
 struct NextLabelCase {

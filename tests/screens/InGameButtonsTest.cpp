@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "missions/StoredKeys.h"
+#include "platform/InputScript.h"
 #include "scenes/MenuScene.h"
 #include "tests/support/ScreenScenario.h"
 
@@ -159,13 +160,55 @@ TEST(BackKey, AsksWhetherToLeaveAndNoGoesBackToTheGame) {
 
         ASSERT_TRUE(test::press(game, "No_Button"));
         EXPECT_FALSE(test::shown(game, "Quit_Pannel"));
-        EXPECT_FALSE(game.time().paused()) << "No lets the game run, even under the pause panel";
-        EXPECT_TRUE(game.ball().moveable);
+        EXPECT_EQ(game.time().paused(), c.pausedFirst) << "No goes back to what the key found";
+        EXPECT_EQ(game.ball().moveable, !c.pausedFirst);
         EXPECT_EQ(test::shown(game, "Pause_Pannel"), c.pausedFirst);
         EXPECT_EQ(test::shown(game, "Back_Pannel"), c.pausedFirst);
         EXPECT_TRUE(test::button(game, "Mission_Next_Button").responsive);
-        EXPECT_TRUE(test::button(game, "Settings_Button").responsive);
+        EXPECT_EQ(test::button(game, "Settings_Button").responsive, !c.pausedFirst);
         EXPECT_EQ(game.loads, 1);
+    }
+}
+
+struct QuitNoCase {
+    const char* what;
+    const char* pause;  // input-file line that pauses first, or none
+    const char* no;     // the line that answers No
+};
+
+// Pause, the back key, then No by a tap or by Enter: a paused run stays paused under its
+// panel, the bird hanging where it was, and Resume goes on from there; a running one runs.
+TEST(BackKey, NoFromAnInputFileReturnsToExactlyWhatTheBackKeyFound) {
+    const std::vector<QuitNoCase> cases = {
+        {"paused, No tapped", "30 press Pause_Button", "50 press No_Button"},
+        {"paused, No by Enter", "30 press Pause_Button", "50 confirm"},
+        {"playing, No tapped", nullptr, "50 press No_Button"},
+    };
+    for (const QuitNoCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameHarness game(3, kMissionModeOn, kNarrowMission);
+        const std::string lines =
+            std::string(c.pause != nullptr ? c.pause : "") + "\n40 back\n" + c.no + "\n";
+        std::string error;
+        auto script = InputScript::parse(lines, error);
+        ASSERT_TRUE(script) << error;
+        game.engine().setInputScript(std::move(*script));
+        game.runUntil([&] { return game.time().frameCount() > 52; }, 60);
+        ASSERT_FALSE(test::shown(game, "Quit_Pannel"));
+        const float y = game.parts.player->position().y;
+        game.frames(60);
+        const bool paused = c.pause != nullptr;
+        EXPECT_EQ(game.time().paused(), paused);
+        EXPECT_EQ(test::shown(game, "Pause_Pannel"), paused);
+        EXPECT_EQ(game.ball().moveable, !paused);
+        EXPECT_EQ(game.parts.player->position().y == y, paused) << "the bird hangs while paused";
+        EXPECT_FALSE(game.ball().balldead);
+        if (paused) {
+            ASSERT_TRUE(test::press(game, "Resume_Button"));
+            EXPECT_FALSE(game.time().paused());
+            EXPECT_TRUE(game.ball().moveable);
+            EXPECT_TRUE(test::button(game, "Settings_Button").responsive);
+        }
     }
 }
 

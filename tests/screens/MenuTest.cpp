@@ -26,6 +26,7 @@
 #include "platform/FileUrl.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/InputScript.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextLabel.h"
@@ -201,8 +202,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, MenuPlay,
                                          PlayCase{"Tap_To_Play_Button", 100, kEndlessMode},
                                          // The label says "Endless" there and plays it.
                                          PlayCase{"Into_Tap_To_Play_Button", 100, kEndlessMode},
-                                         PlayCase{"Into_Tap_To_Play_Button", 3, kMissionModeOn},
-                                         PlayCase{"Endless_Button", 3, kEndlessMode}),
+                                         PlayCase{"Into_Tap_To_Play_Button", 3, kMissionModeOn}),
                          [](const auto& p) {
                              return numberName(p.param.button, p.param.currentLevel);
                          });
@@ -455,18 +455,32 @@ TEST(MenuInputCover, TakesEveryTouchForTwoSecondsOfRealTime) {
     EXPECT_EQ(menu.store().read(keys::kMissionMode), kMissionModeOn);
 }
 
-// Our own endless entry lies over the cover, so a scripted or autoplayed run starts at once.
-TEST(MenuInputCover, LeavesTheEndlessEntryPressable) {
-    Menu menu;
-    ASSERT_TRUE(menu.press("Endless_Button"));
+// A first launch's taps in the first two seconds, where an extra endless entry of ours once
+// lay over the cover and stored endless mode at level 1: the cover takes them all, and endless
+// play is reached only through Play once every mission is won.
+TEST(MenuInputCover, NoEntryLiesOverItAndEndlessIsOnlyPlayedOnceEveryMissionIsWon) {
+    Menu menu({{keys::kMissionMode, kMissionModeOn}});
+    std::string error;
+    auto script = InputScript::parse(
+        "10 press Endless_Button\n12 0 began 270 812\n13 0 ended 270 812\n"
+        "20 0 began 270 700\n21 0 ended 270 700\n",
+        error);
+    ASSERT_TRUE(script) << error;
+    menu.engine().setInputScript(std::move(*script));
+    menu.frames(60);
+    EXPECT_TRUE(menu.inMenu());
+    EXPECT_EQ(menu.scene().findAny("Endless_Button"), nullptr);
+    EXPECT_EQ(menu.store().read(keys::kMissionMode), kMissionModeOn);
+    menu.frames(kPastCover - 60);
+    ASSERT_TRUE(menu.press("Tap_To_Play_Button"));
     EXPECT_EQ(menu.scene().name(), kGameSceneName);
-    EXPECT_EQ(menu.store().read(keys::kMissionMode), kEndlessMode);
+    EXPECT_EQ(menu.store().read(keys::kMissionMode), kMissionModeOn) << "level 1 is a mission";
 }
 
 TEST(MenuStart, PutsThePausedGameBackToFullSpeed) {
     Menu menu;
     menu.pastCover();
-    ASSERT_TRUE(menu.press("Endless_Button"));
+    ASSERT_TRUE(menu.press("Tap_To_Play_Button"));
     menu.engine().time().setSpeed(0.5f, 0.01f);
     menu.engine().time().setPaused(true);
     menu.engine().loadScene(kMenuSceneName);

@@ -9,8 +9,12 @@
 #include "platform/SoundBank.h"
 #include "play/GameManager.h"
 #include "scenes/GameScene.h"
+#include "scenes/MenuScene.h"
+#include "services/MusicPlayer.h"
 #include "services/Sound_Manager.h"
+#include "tests/support/PlayFixtures.h"
 #include "tests/support/PlayScenario.h"
+#include "tests/support/ScreenScenario.h"
 
 namespace tw {
 namespace {
@@ -128,6 +132,70 @@ TEST(SoundManager, ClipsAreSynthesisedOnTheirFirstPlayAndNeverHeadless) {
     EXPECT_EQ(bank.synthesised(), 1u);
     parts.buttons->Tap_to_Play_ingame();
     EXPECT_EQ(bank.synthesised(), 1u) << "made once";
+}
+
+struct StoredMuteCase {
+    std::int32_t stored;
+    float mixerBefore;  // dB, as the last scene left it
+    float mixerAfter;
+};
+
+// A game started straight into play (as with --level, where the menu never runs) hears the
+// stored sound setting from its first frame: 1 mutes, 0 plays, other values leave the mixer.
+TEST(SoundManager, TheStoredSoundSettingHoldsFromTheStartOfTheGameScene) {
+    const std::vector<StoredMuteCase> cases = {
+        {1, 0.0f, -80.0f}, {0, -80.0f, 0.0f}, {7, -80.0f, -80.0f}, {7, 0.0f, 0.0f}};
+    for (const StoredMuteCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stored) + " over " + std::to_string(c.mixerBefore));
+        test::GameHarness game(3, kMissionModeOn, MissionFields{}, false);
+        game.store().write(keys::kVolume, c.stored);
+        game.audio().setMasterVolumeDb(c.mixerBefore);
+        game.engine().loadScene(kGameSceneName);
+        game.frames(2);
+        EXPECT_EQ(game.audio().masterVolumeDb(), c.mixerAfter);
+    }
+}
+
+// The music: a loop on its own source in play and in the menu, held under the pause panel,
+// quieter than every effect; and a tick on each step of the retry countdown.
+TEST(Music, LoopsInPlayAndTheMenuHoldsUnderThePausePanelAndIsQuieterThanTheEffects) {
+    GameHarness game(3, kMissionModeOn, test::narrowMission());
+    game.seconds(1.0);
+    EXPECT_TRUE(game.audio().sourcePlaying(MusicPlayer::kSource));
+    ASSERT_TRUE(test::press(game, "Pause_Button"));
+    game.frames(1);
+    EXPECT_FALSE(game.audio().sourcePlaying(MusicPlayer::kSource)) << "held with the game";
+    ASSERT_TRUE(test::press(game, "Resume_Button"));
+    game.frames(1);
+    EXPECT_TRUE(game.audio().sourcePlaying(MusicPlayer::kSource));
+
+    game.engine().registerScene(kMenuSceneName, [](Scene& s) { buildMenuScene(s); });
+    game.engine().loadScene(kMenuSceneName);
+    game.frames(2);
+    game.audio().stopSource(MusicPlayer::kSource);
+    game.seconds(1.0);
+    EXPECT_TRUE(game.audio().sourcePlaying(MusicPlayer::kSource)) << "and in the menu";
+
+    const auto peak = [](const SoundClip& clip) {
+        int most = 0;
+        for (const std::int16_t s : clip.samples) {
+            most = std::max(most, std::abs(int(s)));
+        }
+        return most;
+    };
+    const SoundClip music = synth::music();
+    EXPECT_GT(music.seconds(), 5.0f);
+    for (const SoundClip& effect : {synth::berry(), synth::jump(), synth::ui(), synth::tick()}) {
+        EXPECT_LT(peak(music) * 2, peak(effect)) << effect.name;
+    }
+}
+
+TEST(Music, EachStepOfTheRetryCountdownTicks) {
+    GameHarness game(3, kMissionModeOn, test::narrowMission());
+    game.frames(2);
+    ASSERT_TRUE(test::dieInWater(game));
+    game.seconds(3.5);
+    EXPECT_EQ(game.audio().oneShotCount("tick"), 3);
 }
 
 }  // namespace

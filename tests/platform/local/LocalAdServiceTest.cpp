@@ -154,6 +154,7 @@ TEST(LocalAds, TheInterstitialClosesOnlyAfterItsCountdownAndTheGameWaitsBehindIt
     rig.tap(close);  // still counting down
     EXPECT_TRUE(rig.ads.coversGame());
     EXPECT_TRUE(rig.input.claimed(0)) << "nothing behind the ad is touched";
+    rig.frames(int(LocalAdService::kFullScreenGuardSeconds * 60));  // past its first taps
     rig.tap(rig.ads.cardRect().center());
     rig.frame();
     EXPECT_EQ(rig.take(), std::vector<std::string>{"interstitial clicked"});

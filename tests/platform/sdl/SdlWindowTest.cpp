@@ -710,6 +710,52 @@ TEST_F(SdlWindowTest, LetterboxKeepsTheCanvasAndMapsPointersIntoIt) {
     }
 }
 
+// Turned and mirrored art lands where upright art does in any window, letterboxed at the sides
+// too: with the software renderer's own turning, the windmill's sails drifted off their tower
+// in every landscape window.
+TEST_F(SdlWindowTest, TurnedAndMirroredArtStaysInPlaceInLetterboxedWindows) {
+    struct Case {
+        int windowW, windowH;
+    };
+    const Case cases[] = {{1080, 608}, {960, 540}, {1280, 720}, {800, 700}, {540, 960}};
+    writeSprite("halves", kRedBlue);
+    auto window = open();
+    SDL_Window* sdl = onlyWindow();
+    ASSERT_NE(sdl, nullptr);
+    for (const Case& c : cases) {
+        SDL_SetWindowSize(sdl, c.windowW, c.windowH);
+        drain(*window);
+        const float scale = std::min(c.windowW / float(kW), c.windowH / float(kH));
+        const float left = (c.windowW - kW * scale) / 2;
+        const float top = (c.windowH - kH * scale) / 2;
+        for (const float rotation : {0.0f, 90.0f, 30.0f}) {
+            for (const float width : {2.0f, -2.0f}) {
+                SCOPED_TRACE(::testing::Message() << c.windowW << 'x' << c.windowH << " rotation "
+                                                  << rotation << " width " << width);
+                // At world (1, 1): canvas (366, 384), a 192-pixel square turned about its centre.
+                window->beginFrame(kClear);
+                window->drawSprite(Camera2D{},
+                                   rotated(sprite("halves", {1, 1}, {width, 2.0f}), rotation));
+                window->endFrame();
+                const Image shot = shoot(*window);
+                ASSERT_TRUE(shot.valid());
+                const auto at = [&](float lx, float ly) {
+                    return shot.at(static_cast<int>(left + lx * scale),
+                                   static_cast<int>(top + ly * scale));
+                };
+                const float turn = rotation * 3.14159265f / 180.0f;
+                const float side = width > 0 ? -1.0f : 1.0f;  // where the red half lies, upright
+                // 30 px from the centre along the turned axis: red on one side, blue on the other.
+                const float dx = side * 30.0f * std::cos(turn);
+                const float dy = -side * 30.0f * std::sin(turn);
+                EXPECT_TRUE(near(at(366 + dx, 384 + dy), kRed)) << at(366 + dx, 384 + dy);
+                EXPECT_TRUE(near(at(366 - dx, 384 - dy), kBlue)) << at(366 - dx, 384 - dy);
+                EXPECT_TRUE(near(at(366 + 150, 384 + 150), kClearRgb)) << "nothing beside it";
+            }
+        }
+    }
+}
+
 TEST_F(SdlWindowTest, MouseLeftButtonIsPointerZero) {
     using Kind = InputEvent::Kind;
     auto window = open();
