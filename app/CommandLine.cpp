@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/PlayerProfile.h"
+
 #include <algorithm>
 #include <iterator>
 #include <limits>
@@ -21,7 +23,7 @@ constexpr const char* kOptions[] = {"--headless", "--autoplay",
                                     "--missions", "--opened-from-notification",
                                     "--record",   "--replay",
                                     "--bot",      "--skill",
-                                    "--assets"};
+                                    "--player",   "--assets"};
 
 struct CommandName {
     const char* word;
@@ -143,8 +145,9 @@ const char* usageText() {
            "  --autoplay        let the game play itself (steers towards solid bricks)\n"
            "  --bot             let a bot play that sees only the screen and reacts like a\n"
            "                    person, level after level\n"
-           "  --skill S         the bot's skill from 0 to 1 (default 0.7): how seldom it\n"
-           "                    misreads a brick or reacts late\n"
+           "  --player NAME     the player the bot plays as: new, casual (the default) or\n"
+           "                    skilled, from human reaction and touch times\n"
+           "  --skill S         the bot's skill from 0 (new) to 1 (skilled); 0.5 is casual\n"
            "  --trace FILE      write a JSON line per bounce, pickup, lane change, game over\n"
            "  --screenshot FILE save the last frame shown as a PNG when quitting\n"
            "  --ads SETTINGS    how the ads behave, e.g. fill=1,delay=0.5,fail=0,playfail=0\n"
@@ -230,6 +233,15 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                 return wrong("a skill from 0 to 1 like 0.7", *v);
             }
             cl.skill = skill;
+        } else if (option == "--player") {
+            const std::string* v = value();
+            if (v == nullptr) {
+                return std::nullopt;
+            }
+            if (findPlayerProfile(*v) == nullptr) {
+                return wrong("a player: " + playerProfileNames(), *v);
+            }
+            cl.player = *v;
         } else if (option == "--help") {
             cl.help = true;
         } else if (option == "--seed") {
@@ -344,8 +356,12 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             }
         }
     }
-    if (cl.skill && !cl.bot) {
-        error = "--skill is the bot's: it needs --bot";
+    if ((cl.skill || cl.player) && !cl.bot) {
+        error = std::string(cl.skill ? "--skill" : "--player") + " is the bot's: it needs --bot";
+        return std::nullopt;
+    }
+    if (cl.skill && cl.player) {
+        error = "--skill and --player both say how the bot plays: give one";
         return std::nullopt;
     }
     if (cl.bot && (cl.autoplay || cl.inputFile)) {

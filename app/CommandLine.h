@@ -20,7 +20,8 @@ struct CommandLine {
     bool help = false;
     bool autoplay = false;
     bool bot = false;
-    std::optional<double> skill;  // the bot's, 0 to 1
+    std::optional<double> skill;        // the bot's, 0 to 1
+    std::optional<std::string> player;  // the bot's profile: new, casual or skilled
     std::optional<std::uint64_t> seed;
     std::optional<std::filesystem::path> dataDir;
     std::optional<long long> frames;
@@ -43,7 +44,6 @@ struct CommandLine {
     std::optional<std::filesystem::path> replayFile;
 };
 
-inline constexpr double kDefaultBotSkill = 0.7;
 inline constexpr std::int32_t kEndlessLevel = 100;  // the stored level once every mission is won
 
 // Parses the arguments (without the program name). On a wrong option or value returns

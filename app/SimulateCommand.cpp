@@ -38,12 +38,13 @@ constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr int kMaxLevel = 100;
 
 constexpr const char* kUsage =
-    "Usage: tumblewick simulate [--levels A-B] [--runs N] [--skill S] [--jobs J] [--seed N]\n"
-    "                           [--limit S] [--missions FILE] --out DIR\n"
+    "Usage: tumblewick simulate [--levels A-B] [--runs N] [--player P,...|--skill S] [--jobs J]\n"
+    "                           [--seed N] [--limit S] [--missions FILE] --out DIR\n"
     "  plays each level from A to B (default 1-100) N times (default 10) headless with the\n"
-    "  bot at skill S (0 to 1, default 0.7) on J threads (default: the number of cores), a\n"
-    "  run ending at a win, a loss or S simulated seconds (default 300); writes\n"
-    "  DIR/levels.csv and DIR/levels.svg. The same seed (default 1) gives the same files\n"
+    "  bot playing as each player P (new, casual or skilled; default casual) or at skill S\n"
+    "  (0 new, 0.5 casual, 1 skilled) on J threads (default: the number of cores), a run\n"
+    "  ending at a win, a loss or S simulated seconds (default 300); writes DIR/levels.csv,\n"
+    "  DIR/kinds.csv and DIR/levels.svg. The same seed (default 1) gives the same files\n"
     "  whatever J is.\n";
 
 std::uint64_t splitMix(std::uint64_t x) {
@@ -86,10 +87,30 @@ struct RunWatch {
 };
 
 struct LevelSummary {
+    std::string player;
     int level = 0;
     std::string kind;
     std::vector<RunOutcome> runs;
 };
+
+// The causes of a loss, in the order of the files' columns.
+constexpr const char* kCauses[] = {"water", "owl", "caught", "time", "limit"};
+
+int lossesBy(const std::vector<RunOutcome>& runs, std::string_view cause) {
+    return int(std::count_if(runs.begin(), runs.end(),
+                             [&](const RunOutcome& r) { return !r.won && r.cause == cause; }));
+}
+
+// Losses the fairness check found no way out of; -1 when it did not look.
+int unavoidableOf(const std::vector<RunOutcome>& runs) {
+    int n = 0;
+    bool checked = false;
+    for (const RunOutcome& r : runs) {
+        checked = checked || r.unavoidable.has_value();
+        n += r.unavoidable.value_or(false) ? 1 : 0;
+    }
+    return checked ? n : -1;
+}
 
 struct Spread {
     double mean = 0;
@@ -162,16 +183,70 @@ std::string csvField(const std::string& text) {
 
 std::string levelsCsv(const std::vector<LevelSummary>& levels) {
     std::string csv =
-        "level,kind,runs,wins,win_rate,bounces_mean,bounces_sd,seconds_mean,seconds_sd,"
-        "top_loss\n";
+        "player,level,kind,runs,wins,win_rate,bounces_mean,bounces_sd,seconds_mean,seconds_sd,"
+        "top_loss";
+    for (const char* cause : kCauses) {
+        csv += std::string(",lost_") + cause;
+    }
+    csv += ",unavoidable\n";
     for (const LevelSummary& l : levels) {
         const Spread bounces =
             spreadOf(l.runs, [](const RunOutcome& r) { return double(r.bounces); });
         const Spread seconds = spreadOf(l.runs, [](const RunOutcome& r) { return r.seconds; });
-        csv += std::to_string(l.level) + "," + csvField(l.kind) + "," +
+        csv += csvField(l.player) + "," + std::to_string(l.level) + "," + csvField(l.kind) + "," +
                std::to_string(l.runs.size()) + "," + std::to_string(winsOf(l)) + "," +
                fixed(winRate(l), 3) + "," + fixed(bounces.mean, 2) + "," + fixed(bounces.sd, 2) +
-               "," + fixed(seconds.mean, 2) + "," + fixed(seconds.sd, 2) + "," + topLoss(l) + "\n";
+               "," + fixed(seconds.mean, 2) + "," + fixed(seconds.sd, 2) + "," + topLoss(l);
+        for (const char* cause : kCauses) {
+            csv += "," + std::to_string(lossesBy(l.runs, cause));
+        }
+        const int unavoidable = unavoidableOf(l.runs);
+        csv += "," + (unavoidable < 0 ? std::string() : std::to_string(unavoidable)) + "\n";
+    }
+    return csv;
+}
+
+// Per player and mission kind: how its losses divide between the causes.
+struct KindSummary {
+    std::string player;
+    std::string kind;
+    int levels = 0;
+    std::vector<RunOutcome> runs;
+};
+
+std::vector<KindSummary> byKind(const std::vector<LevelSummary>& levels) {
+    std::vector<KindSummary> kinds;
+    for (const LevelSummary& l : levels) {
+        auto k = std::find_if(kinds.begin(), kinds.end(), [&](const KindSummary& s) {
+            return s.player == l.player && s.kind == l.kind;
+        });
+        if (k == kinds.end()) {
+            kinds.push_back({l.player, l.kind, 0, {}});
+            k = kinds.end() - 1;
+        }
+        ++k->levels;
+        k->runs.insert(k->runs.end(), l.runs.begin(), l.runs.end());
+    }
+    return kinds;
+}
+
+std::string kindsCsv(const std::vector<LevelSummary>& levels) {
+    std::string csv = "player,kind,levels,runs,wins,losses";
+    for (const char* cause : kCauses) {
+        csv += std::string(",share_") + cause;
+    }
+    csv += "\n";
+    for (const KindSummary& k : byKind(levels)) {
+        const int wins = int(
+            std::count_if(k.runs.begin(), k.runs.end(), [](const RunOutcome& r) { return r.won; }));
+        const int losses = int(k.runs.size()) - wins;
+        csv += csvField(k.player) + "," + csvField(k.kind) + "," + std::to_string(k.levels) + "," +
+               std::to_string(k.runs.size()) + "," + std::to_string(wins) + "," +
+               std::to_string(losses);
+        for (const char* cause : kCauses) {
+            csv += "," + fixed(losses == 0 ? 0.0 : double(lossesBy(k.runs, cause)) / losses, 3);
+        }
+        csv += "\n";
     }
     return csv;
 }
@@ -196,29 +271,52 @@ std::string xmlText(const std::string& text) {
     return escaped;
 }
 
-// Two charts one above the other, sharing the level axis: the win rate as bars and the mean
-// run length as a line with dots.
+// Charts one above the other, sharing the level axis: each player's win rate and mean run
+// length as lines with dots, then how each kind's losses divide between the causes, and the
+// losses the fairness check found no way out of, when it looked.
 std::string levelsSvg(const std::vector<LevelSummary>& levels, const SimulateOptions& o) {
-    constexpr double kWidth = 1000, kLeft = 70, kRight = 20, kPlotHeight = 200;
-    constexpr double kTop1 = 50, kTop2 = 320, kHeight = 570;
+    static constexpr const char* kPlayerColours[] = {"#d8733b", "#3b7dd8", "#2e9e5b", "#8e44ad"};
+    static constexpr const char* kCauseColours[] = {"#3b7dd8", "#8e44ad", "#999", "#e0a030",
+                                                    "#555"};
+    constexpr double kWidth = 1000, kLeft = 70, kRight = 20, kPlotHeight = 200, kGap = 270;
     const double plotWidth = kWidth - kLeft - kRight;
-    const double n = double(levels.size());
-    const double slot = plotWidth / std::max(1.0, n);
+    std::vector<int> numbers;  // the levels on the axis, once each
+    for (const LevelSummary& l : levels) {
+        if (std::find(numbers.begin(), numbers.end(), l.level) == numbers.end()) {
+            numbers.push_back(l.level);
+        }
+    }
+    const std::vector<KindSummary> kinds = byKind(levels);
+    const bool fairness = std::any_of(levels.begin(), levels.end(), [](const LevelSummary& l) {
+        return unavoidableOf(l.runs) >= 0;
+    });
+    const double kindsTop = 50 + 2 * kGap;
+    const double kindRow = 16;
+    const double fairTop = kindsTop + 40 + kindRow * double(kinds.size()) + 40;
+    const double height = fairness ? fairTop + kPlotHeight + 60 : fairTop;
+    const double slot = plotWidth / std::max(1.0, double(numbers.size()));
+    auto x = [&](int level) {
+        const auto at = std::find(numbers.begin(), numbers.end(), level) - numbers.begin();
+        return kLeft + slot * (double(at) + 0.5);
+    };
     double longest = 10;
     for (const LevelSummary& l : levels) {
         longest =
             std::max(longest, spreadOf(l.runs, [](const RunOutcome& r) { return r.seconds; }).mean);
     }
     const double secondsTop = std::ceil(longest / 30.0) * 30.0;
+    std::string names;
+    for (const PlayerProfile& p : o.players) {
+        names += (names.empty() ? "" : ", ") + p.name;
+    }
     std::ostringstream s;
-    auto x = [&](std::size_t i) { return kLeft + slot * (double(i) + 0.5); };
-    s << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\"" << kHeight
-      << "\" viewBox=\"0 0 " << kWidth << " " << kHeight
+    s << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\"" << height
+      << "\" viewBox=\"0 0 " << kWidth << " " << height
       << "\" font-family=\"sans-serif\" font-size=\"12\">\n"
       << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
       << "<text x=\"" << kWidth / 2 << "\" y=\"24\" text-anchor=\"middle\" font-size=\"16\">"
-      << "Bot at skill " << fixed(o.skill, 2) << ", " << o.runs << " runs per level, seed "
-      << o.seed << "</text>\n";
+      << "Bot as " << xmlText(names) << ", " << o.runs << " runs per level, seed " << o.seed
+      << "</text>\n";
     auto axes = [&](double top, const std::string& title, double maxValue,
                     const std::string& unit) {
         s << "<text x=\"" << kLeft << "\" y=\"" << top - 8 << "\" font-size=\"14\">"
@@ -228,44 +326,102 @@ std::string levelsSvg(const std::vector<LevelSummary>& levels, const SimulateOpt
             s << "<line x1=\"" << kLeft << "\" y1=\"" << y << "\" x2=\"" << kWidth - kRight
               << "\" y2=\"" << y << "\" stroke=\"#ddd\"/>\n"
               << "<text x=\"" << kLeft - 6 << "\" y=\"" << y + 4 << "\" text-anchor=\"end\">"
-              << fixed(maxValue * t / 4.0, 0) << unit << "</text>\n";
+              << fixed(maxValue * t / 4.0, maxValue < 4 ? 1 : 0) << unit << "</text>\n";
         }
         s << "<line x1=\"" << kLeft << "\" y1=\"" << top << "\" x2=\"" << kLeft << "\" y2=\""
           << top + kPlotHeight << "\" stroke=\"black\"/>\n"
           << "<line x1=\"" << kLeft << "\" y1=\"" << top + kPlotHeight << "\" x2=\""
           << kWidth - kRight << "\" y2=\"" << top + kPlotHeight << "\" stroke=\"black\"/>\n";
-        const std::size_t every = levels.size() > 20 ? 10 : 1;
-        for (std::size_t i = 0; i < levels.size(); ++i) {
-            if (levels[i].level % int(every) == 0 || i == 0 || i + 1 == levels.size()) {
-                s << "<text x=\"" << x(i) << "\" y=\"" << top + kPlotHeight + 16
-                  << "\" text-anchor=\"middle\">" << levels[i].level << "</text>\n";
+        const int every = numbers.size() > 20 ? 10 : 1;
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            if (numbers[i] % every == 0 || i == 0 || i + 1 == numbers.size()) {
+                s << "<text x=\"" << x(numbers[i]) << "\" y=\"" << top + kPlotHeight + 16
+                  << "\" text-anchor=\"middle\">" << numbers[i] << "</text>\n";
             }
         }
         s << "<text x=\"" << kLeft + plotWidth / 2 << "\" y=\"" << top + kPlotHeight + 34
           << "\" text-anchor=\"middle\">level</text>\n";
     };
-    axes(kTop1, "Win rate", 100, "%");
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        const double h = kPlotHeight * winRate(levels[i]);
-        s << "<rect x=\"" << fixed(x(i) - slot * 0.4, 1) << "\" y=\""
-          << fixed(kTop1 + kPlotHeight - h, 1) << "\" width=\"" << fixed(slot * 0.8, 1)
-          << "\" height=\"" << fixed(h, 1) << "\" fill=\"#3b7dd8\"><title>level " << levels[i].level
-          << " " << xmlText(levels[i].kind) << ": " << winsOf(levels[i]) << "/"
-          << levels[i].runs.size() << " won</title></rect>\n";
+    // One line per player through its levels' values, with a legend at the top right.
+    auto lines = [&](double top, double maxValue, auto value, const std::string& unit) {
+        for (std::size_t p = 0; p < o.players.size(); ++p) {
+            const char* colour = kPlayerColours[p % std::size(kPlayerColours)];
+            std::string points;
+            std::string dots;
+            for (const LevelSummary& l : levels) {
+                if (l.player != o.players[p].name) {
+                    continue;
+                }
+                const double v = value(l);
+                const double y = top + kPlotHeight - kPlotHeight * std::min(v, maxValue) / maxValue;
+                points += fixed(x(l.level), 1) + "," + fixed(y, 1) + " ";
+                dots += "<circle cx=\"" + fixed(x(l.level), 1) + "\" cy=\"" + fixed(y, 1) +
+                        "\" r=\"2.5\" fill=\"" + colour + "\"><title>" + xmlText(l.player) +
+                        ", level " + std::to_string(l.level) + " " + xmlText(l.kind) + ": " +
+                        fixed(v, 1) + unit + "</title></circle>\n";
+            }
+            s << "<polyline fill=\"none\" stroke=\"" << colour << "\" stroke-width=\"2\" points=\""
+              << points << "\"/>\n"
+              << dots << "<text x=\"" << kWidth - kRight - 4 << "\" y=\"" << top + 14 + 16 * p
+              << "\" text-anchor=\"end\" fill=\"" << colour << "\">" << xmlText(o.players[p].name)
+              << "</text>\n";
+        }
+    };
+    axes(50, "Win rate", 100, "%");
+    lines(
+        50, 100.0, [](const LevelSummary& l) { return 100.0 * winRate(l); }, "%");
+    axes(50 + kGap, "Mean run length", secondsTop, " s");
+    lines(
+        50 + kGap, secondsTop,
+        [](const LevelSummary& l) {
+            return spreadOf(l.runs, [](const RunOutcome& r) { return r.seconds; }).mean;
+        },
+        " s");
+
+    // Losses by cause, one stacked bar per player and kind.
+    s << "<text x=\"" << kLeft << "\" y=\"" << kindsTop - 8
+      << "\" font-size=\"14\">Losses by cause, per mission kind</text>\n";
+    double legendX = kLeft + 300;
+    for (std::size_t c = 0; c < std::size(kCauses); ++c) {
+        s << "<rect x=\"" << legendX << "\" y=\"" << kindsTop - 19
+          << "\" width=\"10\" height=\"10\" "
+          << "fill=\"" << kCauseColours[c] << "\"/><text x=\"" << legendX + 14 << "\" y=\""
+          << kindsTop - 10 << "\">" << kCauses[c] << "</text>\n";
+        legendX += 70;
     }
-    axes(kTop2, "Mean run length", secondsTop, " s");
-    s << "<polyline fill=\"none\" stroke=\"#d8733b\" stroke-width=\"2\" points=\"";
-    std::string dots;
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        const double mean =
-            spreadOf(levels[i].runs, [](const RunOutcome& r) { return r.seconds; }).mean;
-        const double y = kTop2 + kPlotHeight - kPlotHeight * mean / secondsTop;
-        s << fixed(x(i), 1) << "," << fixed(y, 1) << " ";
-        dots += "<circle cx=\"" + fixed(x(i), 1) + "\" cy=\"" + fixed(y, 1) +
-                "\" r=\"2.5\" fill=\"#d8733b\"><title>level " + std::to_string(levels[i].level) +
-                ": " + fixed(mean, 1) + " s</title></circle>\n";
+    constexpr double kBarLeft = 330;
+    const double barWidth = kWidth - kRight - kBarLeft;
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+        const double y = kindsTop + 4 + kindRow * double(k);
+        const int losses = int(std::count_if(kinds[k].runs.begin(), kinds[k].runs.end(),
+                                             [](const RunOutcome& r) { return !r.won; }));
+        s << "<text x=\"" << kBarLeft - 6 << "\" y=\"" << y + 11 << "\" text-anchor=\"end\">"
+          << xmlText(kinds[k].player + ": " + kinds[k].kind) << " (" << losses << ")</text>\n";
+        double at = kBarLeft;
+        for (std::size_t c = 0; c < std::size(kCauses); ++c) {
+            const int n = lossesBy(kinds[k].runs, kCauses[c]);
+            const double w = losses == 0 ? 0.0 : barWidth * double(n) / double(losses);
+            if (n > 0) {
+                s << "<rect x=\"" << fixed(at, 1) << "\" y=\"" << y << "\" width=\"" << fixed(w, 1)
+                  << "\" height=\"" << kindRow - 3 << "\" fill=\"" << kCauseColours[c]
+                  << "\"><title>" << kCauses[c] << ": " << n << " of " << losses
+                  << "</title></rect>\n";
+            }
+            at += w;
+        }
     }
-    s << "\"/>\n" << dots << "</svg>\n";
+    if (fairness) {
+        int most = 1;
+        for (const LevelSummary& l : levels) {
+            most = std::max(most, unavoidableOf(l.runs));
+        }
+        axes(fairTop, "Unavoidable losses (no escape from a reaction time before)", double(most),
+             "");
+        lines(
+            fairTop, double(most),
+            [](const LevelSummary& l) { return double(std::max(0, unavoidableOf(l.runs))); }, "");
+    }
+    s << "</svg>\n";
     return s.str();
 }
 
@@ -286,8 +442,8 @@ std::uint64_t simulateRunSeed(std::uint64_t masterSeed, int level, int run) {
     return splitMix(splitMix(masterSeed) ^ (std::uint64_t(level) << 32U) ^ std::uint64_t(run));
 }
 
-RunOutcome simulateRun(const std::filesystem::path& catalogue, int level, double skill,
-                       std::uint64_t seed, double limitSeconds) {
+RunOutcome simulateRun(const std::filesystem::path& catalogue, int level,
+                       const PlayerProfile& player, std::uint64_t seed, double limitSeconds) {
     std::ostringstream diag;
     SettingsStore store({}, diag);
     SilentAudioOut audio;
@@ -295,7 +451,7 @@ RunOutcome simulateRun(const std::filesystem::path& catalogue, int level, double
     engine.time().simulateWallClock(Time::WallClock::from_time_t(1767225600));
     RunWatch watch;
     engine.trace().watch([&watch](std::string_view line) { watch.read(line); });
-    Bot bot(botSeedFor(seed), skill);
+    Bot bot(botSeedFor(seed), player);
     engine.setTouchSource([&bot](Engine& e) { bot.beforeFrame(e); });
     GameSceneOptions options;
     options.missions = catalogue;
@@ -321,8 +477,9 @@ RunOutcome simulateRun(const std::filesystem::path& catalogue, int level, double
 
 std::optional<SimulateOptions> parseSimulateOptions(const std::vector<std::string>& args,
                                                     std::string& error) {
-    static constexpr const char* kKnown[] = {"--levels", "--runs",  "--skill",    "--jobs",
-                                             "--seed",   "--limit", "--missions", "--out"};
+    static constexpr const char* kKnown[] = {"--levels", "--runs",     "--skill",
+                                             "--player", "--jobs",     "--seed",
+                                             "--limit",  "--missions", "--out"};
     SimulateOptions o;
     o.jobs = std::max(1U, std::thread::hardware_concurrency());
     o.missions = shippedMissionCatalogue();
@@ -356,8 +513,27 @@ std::optional<SimulateOptions> parseSimulateOptions(const std::vector<std::strin
                 return wrong("a number of runs from 1 to 100000");
             }
         } else if (option == "--skill") {
-            if (!parsePlainDecimal(v, false, o.skill) || o.skill > 1.0) {
+            double skill = 0;
+            if (!parsePlainDecimal(v, false, skill) || skill > 1.0) {
                 return wrong("a skill from 0 to 1 like 0.7");
+            }
+            o.players = {profileForSkill(skill)};
+        } else if (option == "--player") {
+            o.players.clear();
+            for (std::size_t from = 0;;) {
+                const std::size_t comma = v.find(',', from);
+                const std::string name = v.substr(from, comma - from);
+                const PlayerProfile* p = findPlayerProfile(name);
+                if (p == nullptr || std::any_of(o.players.begin(), o.players.end(),
+                                                [&](const auto& q) { return q.name == name; })) {
+                    return wrong("players from " + playerProfileNames() + ", each once, like " +
+                                 "new,casual,skilled");
+                }
+                o.players.push_back(*p);
+                if (comma == std::string::npos) {
+                    break;
+                }
+                from = comma + 1;
             }
         } else if (option == "--jobs") {
             if (!parsePlainWhole(v, o.jobs) || o.jobs < 1 || o.jobs > 1024) {
@@ -385,6 +561,13 @@ std::optional<SimulateOptions> parseSimulateOptions(const std::vector<std::strin
     if (!haveOut) {
         error = "--out DIR is needed: the folder for levels.csv and levels.svg";
         return std::nullopt;
+    }
+    if (given.contains("--skill") && given.contains("--player")) {
+        error = "--skill and --player both say how the bot plays: give one";
+        return std::nullopt;
+    }
+    if (o.players.empty()) {
+        o.players = {casualPlayer()};
     }
     return o;
 }
@@ -422,10 +605,15 @@ int runSimulate(const std::vector<std::string>& args, std::ostream& out, std::os
     }
 
     std::vector<LevelSummary> levels;
-    for (int level = o.firstLevel; level <= o.lastLevel; ++level) {
-        levels.push_back({level,
-                          catalogue.mission_data_info_array[std::size_t(level - 1)].mission_name,
-                          std::vector<RunOutcome>(std::size_t(o.runs))});
+    std::vector<const PlayerProfile*> playerOf;
+    for (const PlayerProfile& player : o.players) {
+        for (int level = o.firstLevel; level <= o.lastLevel; ++level) {
+            levels.push_back(
+                {player.name, level,
+                 catalogue.mission_data_info_array[std::size_t(level - 1)].mission_name,
+                 std::vector<RunOutcome>(std::size_t(o.runs))});
+            playerOf.push_back(&player);
+        }
     }
     const std::size_t total = levels.size() * std::size_t(o.runs);
     std::atomic<std::size_t> next{0};
@@ -440,15 +628,16 @@ int runSimulate(const std::vector<std::string>& args, std::ostream& out, std::os
             workers.emplace_back([&] {
                 for (std::size_t job; (job = next.fetch_add(1)) < total;) {
                     LevelSummary& l = levels[job / std::size_t(o.runs)];
+                    const PlayerProfile& player = *playerOf[job / std::size_t(o.runs)];
                     const int run = int(job % std::size_t(o.runs));
                     try {
                         l.runs[std::size_t(run)] =
-                            simulateRun(o.missions, l.level, o.skill,
+                            simulateRun(o.missions, l.level, player,
                                         simulateRunSeed(o.seed, l.level, run), o.limitSeconds);
                     } catch (const std::exception& e) {
                         const std::lock_guard lock(failureLock);
                         if (failure.empty()) {
-                            failure = "level " + std::to_string(l.level) + " run " +
+                            failure = l.player + ", level " + std::to_string(l.level) + " run " +
                                       std::to_string(run) + ": " + e.what();
                         }
                     }
@@ -471,16 +660,19 @@ int runSimulate(const std::vector<std::string>& args, std::ostream& out, std::os
         return 1;
     }
     if (!writeFile(o.out / "levels.csv", levelsCsv(levels), err) ||
+        !writeFile(o.out / "kinds.csv", kindsCsv(levels), err) ||
         !writeFile(o.out / "levels.svg", levelsSvg(levels, o), err)) {
         return 2;
     }
     const unsigned cores =
         std::min<unsigned>(o.jobs, std::max(1U, std::thread::hardware_concurrency()));
     const double perSecond = double(total) / std::max(wall, 1e-9);
-    out << "simulate: " << total << " runs of " << levels.size() << " levels in " << fixed(wall, 1)
-        << " s on " << o.jobs << (o.jobs == 1 ? " thread: " : " threads: ") << fixed(perSecond, 1)
-        << " runs/s, " << fixed(perSecond / double(cores), 2) << " runs/s per core; wrote "
-        << (o.out / "levels.csv").string() << " and " << (o.out / "levels.svg").string() << "\n";
+    out << "simulate: " << total << " runs of " << levels.size() / o.players.size() << " levels"
+        << (o.players.size() > 1 ? " by " + std::to_string(o.players.size()) + " players" : "")
+        << " in " << fixed(wall, 1) << " s on " << o.jobs
+        << (o.jobs == 1 ? " thread: " : " threads: ") << fixed(perSecond, 1) << " runs/s, "
+        << fixed(perSecond / double(cores), 2) << " runs/s per core; wrote "
+        << (o.out / "levels.csv").string() << ", kinds.csv and levels.svg\n";
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/PlayerProfile.h"
 
 namespace tw {
 
@@ -15,8 +16,8 @@ namespace tw {
 struct SimulateOptions {
     int firstLevel = 1;  // 1-based, inclusive
     int lastLevel = 100;
-    int runs = 10;  // per level
-    double skill = kDefaultBotSkill;
+    int runs = 10;                       // per level
+    std::vector<PlayerProfile> players;  // each plays every level; casual unless told
     unsigned jobs = 1;
     std::uint64_t seed = 1;
     double limitSeconds = 300;  // a run that is neither won nor lost by then ends as "limit"
@@ -29,7 +30,8 @@ struct RunOutcome {
     bool won = false;
     std::string cause;  // of a loss: water, owl, caught, time (the mission's timer), limit
     int bounces = 0;
-    double seconds = 0;  // from the scene's load to the end, in simulated seconds
+    double seconds = 0;               // from the scene's load to the end, in simulated seconds
+    std::optional<bool> unavoidable;  // of a fall, when the fairness check looked at it
     bool operator==(const RunOutcome&) const = default;
 };
 
@@ -38,8 +40,8 @@ std::uint64_t simulateRunSeed(std::uint64_t masterSeed, int level, int run);
 
 // Plays `level` (1-based) of the catalogue once, headless, with the bot: a fresh engine with
 // an in-memory store set to that level.
-RunOutcome simulateRun(const std::filesystem::path& catalogue, int level, double skill,
-                       std::uint64_t seed, double limitSeconds);
+RunOutcome simulateRun(const std::filesystem::path& catalogue, int level,
+                       const PlayerProfile& player, std::uint64_t seed, double limitSeconds);
 
 // Parses the words after "simulate"; on a wrong one returns nothing and says why in `error`.
 std::optional<SimulateOptions> parseSimulateOptions(const std::vector<std::string>& args,

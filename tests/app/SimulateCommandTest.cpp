@@ -60,9 +60,10 @@ TEST_F(SimulateCommand, WritesTheSameFilesOnOneThreadAndOnFour) {
     std::string line;
     std::getline(csv, line);
     EXPECT_EQ(line,
-              "level,kind,runs,wins,win_rate,bounces_mean,bounces_sd,seconds_mean,seconds_sd,"
-              "top_loss");
-    for (const char* level : {"1,Collect Berries,3,", "2,Collect Berries,3,"}) {
+              "player,level,kind,runs,wins,win_rate,bounces_mean,bounces_sd,seconds_mean,"
+              "seconds_sd,top_loss,lost_water,lost_owl,lost_caught,lost_time,lost_limit,"
+              "unavoidable");
+    for (const char* level : {"casual,1,Collect Berries,3,", "casual,2,Collect Berries,3,"}) {
         ASSERT_TRUE(std::getline(csv, line));
         EXPECT_EQ(line.rfind(level, 0), 0u) << line;
     }
@@ -100,6 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadSimulate{{"--runs", "2.5"}, "not '2.5'"},
                     BadSimulate{{"--skill", "1.5"}, "--skill takes a skill from 0 to 1"},
                     BadSimulate{{"--skill", "-0.1"}, "not '-0.1'"},
+                    BadSimulate{{"--player", "expert"}, "--player takes players from new, casual"},
+                    BadSimulate{{"--player", "new,new"}, "each once"},
+                    BadSimulate{{"--player", "casual,"}, "not 'casual,'"},
+                    BadSimulate{{"--player", "new", "--skill", "0.5"}, "give one"},
                     BadSimulate{{"--jobs", "0"}, "--jobs takes a number of threads"},
                     BadSimulate{{"--seed", "x"}, "--seed takes a whole number"},
                     BadSimulate{{"--limit", "0"}, "--limit takes a number of seconds"},
