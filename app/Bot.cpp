@@ -383,12 +383,14 @@ std::vector<BotTouch> BotBrain::decide(const BotSight& now, int screenWidth, int
     return {*tap};
 }
 
-void Bot::beforeFrame(Engine& engine) {
+std::vector<BotTouch> Bot::beforeFrame(Engine& engine) {
     const BotSight sight = eyes_.look(engine);
     Input& input = engine.input();
-    for (const BotTouch& t : brain_.decide(sight, input.screenWidth(), input.screenHeight())) {
+    std::vector<BotTouch> touches = brain_.decide(sight, input.screenWidth(), input.screenHeight());
+    for (const BotTouch& t : touches) {
         input.inject({0, t.down ? TouchPhase::Began : TouchPhase::Ended, t.at});
     }
+    return touches;
 }
 
 }  // namespace tw

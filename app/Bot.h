@@ -133,8 +133,8 @@ private:
 class Bot {
 public:
     Bot(std::uint64_t seed, PlayerProfile profile) : brain_(seed, std::move(profile)) {}
-    // Adds this frame's touches; hand it to Engine::setTouchSource.
-    void beforeFrame(Engine& engine);
+    // Adds this frame's touches, and returns them; hand it to Engine::setTouchSource.
+    std::vector<BotTouch> beforeFrame(Engine& engine);
     const BotBrain& brain() const { return brain_; }
 
 private:

@@ -19,6 +19,8 @@
 #include "app/App.h"
 #include "app/Bot.h"
 #include "app/CommandLine.h"
+#include "app/FairnessCheck.h"
+#include "app/SimulatedRun.h"
 #include "missions/Mission_Data_Manager.h"
 #include "missions/StoredKeys.h"
 #include "platform/Audio.h"
@@ -39,13 +41,14 @@ constexpr int kMaxLevel = 100;
 
 constexpr const char* kUsage =
     "Usage: tumblewick simulate [--levels A-B] [--runs N] [--player P,...|--skill S] [--jobs J]\n"
-    "                           [--seed N] [--limit S] [--missions FILE] --out DIR\n"
+    "                           [--seed N] [--limit S] [--missions FILE] [--fairness] --out DIR\n"
     "  plays each level from A to B (default 1-100) N times (default 10) headless with the\n"
     "  bot playing as each player P (new, casual or skilled; default casual) or at skill S\n"
     "  (0 new, 0.5 casual, 1 skilled) on J threads (default: the number of cores), a run\n"
     "  ending at a win, a loss or S simulated seconds (default 300); writes DIR/levels.csv,\n"
     "  DIR/kinds.csv and DIR/levels.svg. The same seed (default 1) gives the same files\n"
-    "  whatever J is.\n";
+    "  whatever J is. --fairness plays every fall again from a reaction time before it and\n"
+    "  counts those with no way out.\n";
 
 std::uint64_t splitMix(std::uint64_t x) {
     x += 0x9e3779b97f4a7c15ULL;
@@ -61,30 +64,6 @@ bool parseLevels(const std::string& text, int& first, int& last) {
     return parsePlainWhole(a, first) && parsePlainWhole(b, last) && first >= 1 &&
            last <= kMaxLevel && first <= last;
 }
-
-// Follows a run through its trace lines: the bounces so far, how it ended.
-struct RunWatch {
-    int bounces = 0;
-    std::string gameOver;  // the cause of the fall, once it fell
-    std::optional<bool> won;
-
-    void read(std::string_view line) {
-        const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-        if (!j.is_object()) {
-            return;
-        }
-        const std::string event = j.value("event", "");
-        if (event == "bounce" || event == "game_over") {
-            bounces = std::max(bounces, j.value("bounce", 0));
-        }
-        if (event == "game_over" && gameOver.empty()) {
-            gameOver = j.value("what", "");
-        }
-        if (event == "mission" && !won) {
-            won = j.value("what", "") == "won";
-        }
-    }
-};
 
 struct LevelSummary {
     std::string player;
@@ -443,43 +422,48 @@ std::uint64_t simulateRunSeed(std::uint64_t masterSeed, int level, int run) {
 }
 
 RunOutcome simulateRun(const std::filesystem::path& catalogue, int level,
-                       const PlayerProfile& player, std::uint64_t seed, double limitSeconds) {
-    std::ostringstream diag;
-    SettingsStore store({}, diag);
-    SilentAudioOut audio;
-    Engine engine(store, audio, seed, diag);  // with a sound bank of its own
-    engine.time().simulateWallClock(Time::WallClock::from_time_t(1767225600));
-    RunWatch watch;
-    engine.trace().watch([&watch](std::string_view line) { watch.read(line); });
-    Bot bot(botSeedFor(seed), player);
-    engine.setTouchSource([&bot](Engine& e) { bot.beforeFrame(e); });
+                       const PlayerProfile& player, std::uint64_t seed, double limitSeconds,
+                       RunRecord* record) {
     GameSceneOptions options;
     options.missions = catalogue;
-    registerGameScenes(engine, options);
-    store.write(keys::kCurrentLevel, level - 1);
-    store.write(keys::kMissionMode, kMissionModeOn);
-    engine.loadScene(kGameSceneName);
+    return simulateRun(options, level, player, seed, limitSeconds, record);
+}
+
+RunOutcome simulateRun(const GameSceneOptions& options, int level, const PlayerProfile& player,
+                       std::uint64_t seed, double limitSeconds, RunRecord* record) {
+    SimulatedRun run(options, level, seed);
+    Bot bot(botSeedFor(seed), player);
+    run.engine().setTouchSource([&bot, &run, record](Engine& e) {
+        for (const BotTouch& t : bot.beforeFrame(e)) {
+            if (record != nullptr) {
+                record->touches.push_back({run.frames(), t.down, t.at});
+            }
+        }
+    });
     const long long limitFrames = std::llround(limitSeconds * 60.0);
-    long long frames = 0;
-    while (!watch.won && frames < limitFrames) {
-        engine.frame(kFrameSeconds);
-        ++frames;
+    while (!run.over() && run.frames() < limitFrames) {
+        run.frame();
     }
+    const RunWatch& watch = run.watch();
     RunOutcome outcome;
     outcome.won = watch.won.value_or(false);
-    outcome.bounces = watch.bounces;
-    outcome.seconds = double(frames) / 60.0;
+    outcome.bounces = watch.bounces();
+    outcome.seconds = double(run.frames()) / 60.0;
     if (!outcome.won) {
         outcome.cause = !watch.won ? "limit" : !watch.gameOver.empty() ? watch.gameOver : "time";
+    }
+    if (record != nullptr) {
+        record->bounceFrames = watch.bounceFrames;
+        record->lossFrame = watch.gameOver.empty() ? -1 : watch.gameOverFrame;
     }
     return outcome;
 }
 
 std::optional<SimulateOptions> parseSimulateOptions(const std::vector<std::string>& args,
                                                     std::string& error) {
-    static constexpr const char* kKnown[] = {"--levels", "--runs",     "--skill",
-                                             "--player", "--jobs",     "--seed",
-                                             "--limit",  "--missions", "--out"};
+    static constexpr const char* kKnown[] = {"--levels", "--runs",    "--skill", "--player",
+                                             "--jobs",   "--seed",    "--limit", "--missions",
+                                             "--out",    "--fairness"};
     SimulateOptions o;
     o.jobs = std::max(1U, std::thread::hardware_concurrency());
     o.missions = shippedMissionCatalogue();
@@ -494,6 +478,10 @@ std::optional<SimulateOptions> parseSimulateOptions(const std::vector<std::strin
         if (!given.insert(option).second) {
             error = option + " given twice";
             return std::nullopt;
+        }
+        if (option == "--fairness") {
+            o.fairness = true;
+            continue;
         }
         if (i + 1 >= args.size()) {
             error = option + " needs a value";
@@ -620,6 +608,7 @@ int runSimulate(const std::vector<std::string>& args, std::ostream& out, std::os
     std::atomic<std::size_t> finished{0};
     std::mutex failureLock;
     std::string failure;
+    std::vector<RunRecord> records(o.fairness ? total : 0);
     const auto started = std::chrono::steady_clock::now();
     {
         std::vector<std::jthread> workers;
@@ -631,9 +620,9 @@ int runSimulate(const std::vector<std::string>& args, std::ostream& out, std::os
                     const PlayerProfile& player = *playerOf[job / std::size_t(o.runs)];
                     const int run = int(job % std::size_t(o.runs));
                     try {
-                        l.runs[std::size_t(run)] =
-                            simulateRun(o.missions, l.level, player,
-                                        simulateRunSeed(o.seed, l.level, run), o.limitSeconds);
+                        l.runs[std::size_t(run)] = simulateRun(
+                            o.missions, l.level, player, simulateRunSeed(o.seed, l.level, run),
+                            o.limitSeconds, o.fairness ? &records[job] : nullptr);
                     } catch (const std::exception& e) {
                         const std::lock_guard lock(failureLock);
                         if (failure.empty()) {
@@ -650,8 +639,6 @@ int runSimulate(const std::vector<std::string>& args, std::ostream& out, std::os
             out << "\rsimulate: " << finished << "/" << total << " runs" << std::flush;
         }
     }
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (terminal) {
         out << "\r";
     }
@@ -659,6 +646,52 @@ int runSimulate(const std::vector<std::string>& args, std::ostream& out, std::os
         err << "tumblewick: simulate: " << failure << "\n";
         return 1;
     }
+    std::size_t falls = 0;
+    if (o.fairness) {
+        // Every fall, played again from a reaction time before it with every way out tried.
+        GameSceneOptions scene;
+        scene.missions = o.missions;
+        std::vector<FallToCheck> toCheck;
+        std::vector<RunOutcome*> outcomes;
+        for (std::size_t job = 0; job < total; ++job) {
+            LevelSummary& l = levels[job / std::size_t(o.runs)];
+            RunOutcome& r = l.runs[job % std::size_t(o.runs)];
+            if (records[job].lossFrame >= 0 && !r.won) {
+                const int run = int(job % std::size_t(o.runs));
+                toCheck.push_back({&scene, l.level, simulateRunSeed(o.seed, l.level, run),
+                                   &records[job],
+                                   escapeTimingOf(*playerOf[job / std::size_t(o.runs)])});
+                outcomes.push_back(&r);
+            }
+        }
+        if (terminal) {
+            out << "simulate: looking for a way out of " << toCheck.size() << " falls"
+                << std::flush;
+        }
+        const std::vector<std::optional<bool>> verdicts = checkFalls(toCheck, o.jobs);
+        for (std::size_t i = 0; i < verdicts.size(); ++i) {
+            if (!verdicts[i]) {
+                err << "tumblewick: simulate: --fairness needs fork(), which this platform "
+                       "does not have\n";
+                return 2;
+            }
+            outcomes[i]->unavoidable = *verdicts[i];
+        }
+        // A run lost without a fall has nothing to look at: none of it was unavoidable.
+        for (LevelSummary& l : levels) {
+            for (RunOutcome& r : l.runs) {
+                if (!r.unavoidable) {
+                    r.unavoidable = false;
+                }
+            }
+        }
+        falls = toCheck.size();
+        if (terminal) {
+            out << "\r";
+        }
+    }
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (!writeFile(o.out / "levels.csv", levelsCsv(levels), err) ||
         !writeFile(o.out / "kinds.csv", kindsCsv(levels), err) ||
         !writeFile(o.out / "levels.svg", levelsSvg(levels, o), err)) {
@@ -673,6 +706,13 @@ int runSimulate(const std::vector<std::string>& args, std::ostream& out, std::os
         << (o.jobs == 1 ? " thread: " : " threads: ") << fixed(perSecond, 1) << " runs/s, "
         << fixed(perSecond / double(cores), 2) << " runs/s per core; wrote "
         << (o.out / "levels.csv").string() << ", kinds.csv and levels.svg\n";
+    if (o.fairness) {
+        int unavoidable = 0;
+        for (const LevelSummary& l : levels) {
+            unavoidable += std::max(0, unavoidableOf(l.runs));
+        }
+        out << "simulate: " << falls << " falls looked at, " << unavoidable << " with no way out\n";
+    }
     return 0;
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "app/PlayerProfile.h"
+#include "app/SimulatedRun.h"
 
 namespace tw {
 
@@ -21,6 +22,7 @@ struct SimulateOptions {
     unsigned jobs = 1;
     std::uint64_t seed = 1;
     double limitSeconds = 300;  // a run that is neither won nor lost by then ends as "limit"
+    bool fairness = false;      // look at every fall for a way out
     std::filesystem::path out;
     std::filesystem::path missions;
 };
@@ -38,10 +40,21 @@ struct RunOutcome {
 // The seed of run `run` of `level`: the same whichever worker plays it.
 std::uint64_t simulateRunSeed(std::uint64_t masterSeed, int level, int run);
 
+// What the fairness check needs of a run to play it again: the bot's touches, when each
+// bounce came and the frame of the fall (-1 without one).
+struct RunRecord {
+    std::vector<RecordedTouch> touches;
+    std::vector<long long> bounceFrames;
+    long long lossFrame = -1;
+};
+
 // Plays `level` (1-based) of the catalogue once, headless, with the bot: a fresh engine with
-// an in-memory store set to that level.
+// an in-memory store set to that level. With `record`, keeps what it needs to play it again.
 RunOutcome simulateRun(const std::filesystem::path& catalogue, int level,
-                       const PlayerProfile& player, std::uint64_t seed, double limitSeconds);
+                       const PlayerProfile& player, std::uint64_t seed, double limitSeconds,
+                       RunRecord* record = nullptr);
+RunOutcome simulateRun(const GameSceneOptions& options, int level, const PlayerProfile& player,
+                       std::uint64_t seed, double limitSeconds, RunRecord* record = nullptr);
 
 // Parses the words after "simulate"; on a wrong one returns nothing and says why in `error`.
 std::optional<SimulateOptions> parseSimulateOptions(const std::vector<std::string>& args,
