@@ -1,7 +1,13 @@
 #include "play/TestBall.h"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "missions/JsonDataController.h"
 #include "missions/StoredKeys.h"
@@ -309,6 +315,54 @@ void TestBall::rerollActiveBricks(const GameObject* except) {
             brick->getComponent<Brick>()->RandomBrick();
         }
     }
+    // While the swap of this bounce is still to come, the row is not yet the one to land on.
+    if (!shown(SwapCollider)) {
+        keepWayOut();
+    }
+}
+
+// In a mission, the row the bird is to land on (after a bounce's swap, and after each later
+// re-roll) must leave it a solid brick it can reach in time: one within two lanes that no owl
+// is about to dive into. When the faces drawn leave none, the nearest such brick shows its
+// solid face instead. Every face is drawn as before, so a run that never meets this keeps
+// its course; only the outcome in this one case changes.
+void TestBall::keepWayOut() {
+    if (!keepAWayOut || bonusactive || missionMode() != kMissionModeOn) {
+        return;
+    }
+    std::vector<int> warned;
+    for (const Owl* owl :
+         {static_cast<const Owl*>(owl1script), static_cast<const Owl*>(owl2script)}) {
+        if (owl != nullptr) {
+            if (const std::optional<int> lane = owl->warnedLane()) {
+                warned.push_back(*lane);
+            }
+        }
+    }
+    GameObject* nearest = nullptr;
+    int nearestLanes = kReachLanes + 1;
+    for (GameObject* brick : BrickList) {
+        if (!shown(brick)) {
+            continue;
+        }
+        // A brick in a swap counts where it lands.
+        const float x = scene().tweens().xDestination(*brick).value_or(brick->position().x);
+        const int lane = int(std::lround(x)) + 4;
+        const int lanes = std::abs(lane - m_CurrentLane);
+        if (lanes > kReachLanes || std::find(warned.begin(), warned.end(), lane) != warned.end()) {
+            continue;
+        }
+        if (shown(brick->child(0))) {
+            return;  // a way out
+        }
+        if (lanes < nearestLanes) {
+            nearest = brick;
+            nearestLanes = lanes;
+        }
+    }
+    if (nearest != nullptr) {
+        nearest->getComponent<Brick>()->Bonus_Round_Brick();
+    }
 }
 
 void TestBall::onContactExit(Body2D& other) {
@@ -326,6 +380,7 @@ void TestBall::onContactExit(Body2D& other) {
         ++brickBounce;
         if (!bonusactive) {
             brickswapcontroller->Swap_Bricks(ball_collided_with);
+            keepWayOut();
         }
     }
 }

@@ -119,6 +119,7 @@ inline constexpr const char* kSourceMissionCatalogue = TW_SOURCE_ASSETS_DIR "/Mi
 struct GameSceneOptions {
     std::filesystem::path missions = kSourceMissionCatalogue;  // read at every load of the scene
     std::optional<MissionFields> fixedMission;  // played in place of the catalogue's (tests)
+    bool keepAWayOut = true;  // a re-roll keeps a solid brick in reach (off: to show the trap)
 };
 
 // Builds the game scene: the wiring a scene editor would hold.

@@ -1,6 +1,7 @@
 // The fairness check plays a fall again from its seed and touches and looks for a way out a
-// player could have taken: a run replays to the same fall, and a fall from standing still
-// has a way out.
+// player could have taken: a run replays to the same fall, a fall from standing still has a
+// way out, and the planted trap (the only solid brick in reach under an owl's dive) has none
+// until the row keeps a way out.
 #include "app/FairnessCheck.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "app/Bot.h"
 #include "app/SimulatedRun.h"
 #include "platform/Input.h"
+#include "tests/support/PlayFixtures.h"
 
 namespace tw {
 namespace {
@@ -92,6 +94,75 @@ TEST(FairnessCheck, FindsAWayOutOfAFallFromStandingStill) {
     won.lossFrame = -1;
     EXPECT_EQ(fallIsUnavoidable(shipped(), 5, f.seed, won, escapeTimingOf(casualPlayer())),
               std::nullopt);
+}
+
+// Three lanes and an owl that attacks at every landing from the second bounce: the row often
+// puts the only solid brick the bird can reach where the owl is about to dive.
+GameSceneOptions owlTrap(bool keepAWayOut) {
+    MissionFields m = test::narrowMission();
+    m.mission_owl1_active_ingame = true;
+    m.mission_owl1_spawn_at = 2;
+    m.mission_owl1_attack_prob = {1, 100};
+    GameSceneOptions options;
+    options.fixedMission = m;
+    options.keepAWayOut = keepAWayOut;
+    return options;
+}
+
+// The row the bird was to land on when it fell: drawn once the last swap before the fall had
+// settled.
+BotSight rowBeforeTheFall(const GameSceneOptions& options, std::uint64_t seed,
+                          const RunRecord& record) {
+    long long last = 0;
+    for (const long long b : record.bounceFrames) {
+        if (b < record.lossFrame) {
+            last = b;
+        }
+    }
+    SimulatedRun run(options, 1, seed);
+    std::deque<RecordedTouch> left(record.touches.begin(), record.touches.end());
+    run.engine().setTouchSource([&](Engine& e) {
+        while (!left.empty() && left.front().frame <= run.frames()) {
+            e.input().inject(
+                {0, left.front().down ? TouchPhase::Began : TouchPhase::Ended, left.front().at});
+            left.pop_front();
+        }
+    });
+    while (run.frames() < last + BotBrain::kSettleFrames + 2) {
+        run.frame();
+    }
+    return BotEyes{}.look(run.engine());
+}
+
+TEST(FairnessCheck, ThePlantedOwlTrapHasNoWayOutUntilTheRowKeepsOne) {
+    const EscapeTiming timing = escapeTimingOf(casualPlayer());
+    int trapped = 0;
+    int fallsWithTheWayKept = 0;
+    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        RunRecord record;
+        const GameSceneOptions before = owlTrap(false);
+        const RunOutcome o = simulateRun(before, 1, casualPlayer(), seed, 60, &record);
+        if (o.cause == "owl" && fallIsUnavoidable(before, 1, seed, record, timing) == true) {
+            // It is the trap: one solid brick in the row, in the owl's warned lane.
+            const BotSight row = rowBeforeTheFall(before, seed, record);
+            const auto solid =
+                std::count(row.faces.begin(), row.faces.end(), BotSight::Face::Solid);
+            ASSERT_EQ(row.warningLanes.size(), 1u);
+            EXPECT_EQ(solid, 1);
+            EXPECT_EQ(row.faces[std::size_t(row.warningLanes.front())], BotSight::Face::Solid);
+            ++trapped;
+        }
+        // The same player and seeds on the mended row: every fall had a way out.
+        RunRecord kept;
+        const GameSceneOptions after = owlTrap(true);
+        if (!simulateRun(after, 1, casualPlayer(), seed, 60, &kept).won && kept.lossFrame >= 0) {
+            ++fallsWithTheWayKept;
+            EXPECT_EQ(fallIsUnavoidable(after, 1, seed, kept, timing), std::optional<bool>(false));
+        }
+    }
+    EXPECT_GE(trapped, 1) << "the trap was never met";
+    EXPECT_GE(fallsWithTheWayKept, 1) << "nothing was looked at on the mended row";
 }
 
 }  // namespace
