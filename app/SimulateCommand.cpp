@@ -113,6 +113,19 @@ Spread spreadOf(const std::vector<RunOutcome>& runs, F value) {
     return s;
 }
 
+double medianBounces(const std::vector<RunOutcome>& runs) {
+    if (runs.empty()) {
+        return 0;
+    }
+    std::vector<int> b;
+    for (const RunOutcome& r : runs) {
+        b.push_back(r.bounces);
+    }
+    std::sort(b.begin(), b.end());
+    const std::size_t n = b.size();
+    return n % 2 == 1 ? b[n / 2] : (b[n / 2 - 1] + b[n / 2]) / 2.0;
+}
+
 int winsOf(const LevelSummary& l) {
     return int(
         std::count_if(l.runs.begin(), l.runs.end(), [](const RunOutcome& r) { return r.won; }));
@@ -163,7 +176,7 @@ std::string csvField(const std::string& text) {
 std::string levelsCsv(const std::vector<LevelSummary>& levels) {
     std::string csv =
         "player,level,kind,runs,wins,win_rate,bounces_mean,bounces_sd,seconds_mean,seconds_sd,"
-        "top_loss";
+        "top_loss,bounces_median";
     for (const char* cause : kCauses) {
         csv += std::string(",lost_") + cause;
     }
@@ -175,7 +188,8 @@ std::string levelsCsv(const std::vector<LevelSummary>& levels) {
         csv += csvField(l.player) + "," + std::to_string(l.level) + "," + csvField(l.kind) + "," +
                std::to_string(l.runs.size()) + "," + std::to_string(winsOf(l)) + "," +
                fixed(winRate(l), 3) + "," + fixed(bounces.mean, 2) + "," + fixed(bounces.sd, 2) +
-               "," + fixed(seconds.mean, 2) + "," + fixed(seconds.sd, 2) + "," + topLoss(l);
+               "," + fixed(seconds.mean, 2) + "," + fixed(seconds.sd, 2) + "," + topLoss(l) + "," +
+               fixed(medianBounces(l.runs), 1);
         for (const char* cause : kCauses) {
             csv += "," + std::to_string(lossesBy(l.runs, cause));
         }

@@ -59,10 +59,11 @@ TEST_F(SimulateCommand, WritesTheSameFilesOnOneThreadAndOnFour) {
     std::istringstream csv(one.first);
     std::string line;
     std::getline(csv, line);
-    EXPECT_EQ(line,
-              "player,level,kind,runs,wins,win_rate,bounces_mean,bounces_sd,seconds_mean,"
-              "seconds_sd,top_loss,lost_water,lost_owl,lost_caught,lost_time,lost_limit,"
-              "unavoidable");
+    EXPECT_EQ(
+        line,
+        "player,level,kind,runs,wins,win_rate,bounces_mean,bounces_sd,seconds_mean,"
+        "seconds_sd,top_loss,bounces_median,lost_water,lost_owl,lost_caught,lost_time,lost_limit,"
+        "unavoidable");
     for (const char* level : {"casual,1,Collect Berries,3,", "casual,2,Collect Berries,3,"}) {
         ASSERT_TRUE(std::getline(csv, line));
         EXPECT_EQ(line.rfind(level, 0), 0u) << line;
