@@ -14,22 +14,15 @@
 #include <sstream>
 #include <thread>
 
-#include <nlohmann/json.hpp>
-
 #include "app/App.h"
 #include "app/Bot.h"
 #include "app/CommandLine.h"
 #include "app/FairnessCheck.h"
 #include "app/SimulatedRun.h"
 #include "missions/Mission_Data_Manager.h"
-#include "missions/StoredKeys.h"
-#include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Excerpt.h"
 #include "platform/PlainNumber.h"
-#include "platform/SettingsStore.h"
-#include "platform/Time.h"
-#include "platform/Trace.h"
 #include "scenes/GameScene.h"
 
 namespace tw {
