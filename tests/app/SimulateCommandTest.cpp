@@ -73,6 +73,72 @@ TEST_F(SimulateCommand, WritesTheSameFilesOnOneThreadAndOnFour) {
     EXPECT_NE(one.second.find("Win rate"), std::string::npos);
 }
 
+std::vector<std::string> fields(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    for (std::string f; std::getline(in, f, ',');) {
+        out.push_back(f);
+    }
+    if (!line.empty() && line.back() == ',') {
+        out.emplace_back();
+    }
+    return out;
+}
+
+// Each player plays every level; every loss has its cause counted, the kinds' shares add up,
+// and with --fairness every level says how many of its falls had no way out.
+TEST_F(SimulateCommand, CountsTheCausesOfLossPerPlayerAndKindAndTheUnavoidableFalls) {
+    ASSERT_EQ(simulate({"--levels", "4-5", "--runs", "6", "--player", "new,skilled", "--seed", "3",
+                        "--jobs", "2", "--fairness", "--out", dir_.string()}),
+              0)
+        << err_.str();
+    EXPECT_NE(out_.str().find("falls looked at"), std::string::npos) << out_.str();
+    std::istringstream levels(slurp(dir_ / "levels.csv"));
+    std::string line;
+    std::getline(levels, line);
+    const std::vector<std::string> head = fields(line);
+    std::vector<std::string> seen;
+    int lostByNew = 0;
+    while (std::getline(levels, line)) {
+        const std::vector<std::string> f = fields(line);
+        ASSERT_EQ(f.size(), head.size()) << line;
+        seen.push_back(f[0] + " " + f[1]);
+        const int lost = std::stoi(f[3]) - std::stoi(f[4]);
+        int byCause = 0;
+        for (std::size_t c = 12; c <= 16; ++c) {
+            byCause += std::stoi(f[c]);
+        }
+        EXPECT_EQ(byCause, lost) << line;
+        ASSERT_FALSE(f[17].empty()) << "--fairness fills the unavoidable column: " << line;
+        EXPECT_LE(std::stoi(f[17]), lost - std::stoi(f[15]) - std::stoi(f[16])) << line;
+        lostByNew += f[0] == "new" ? lost : 0;
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"new 4", "new 5", "skilled 4", "skilled 5"}));
+    EXPECT_GT(lostByNew, 0) << "nothing to count";
+
+    std::istringstream kinds(slurp(dir_ / "kinds.csv"));
+    std::getline(kinds, line);
+    EXPECT_EQ(line,
+              "player,kind,levels,runs,wins,losses,share_water,share_owl,share_caught,share_time,"
+              "share_limit");
+    int rows = 0;
+    while (std::getline(kinds, line)) {
+        const std::vector<std::string> f = fields(line);
+        ASSERT_EQ(f.size(), 11u) << line;
+        ++rows;
+        EXPECT_EQ(std::stoi(f[3]), 6) << "one level of each kind: " << line;
+        if (std::stoi(f[5]) > 0) {
+            double shares = 0;
+            for (std::size_t c = 6; c <= 10; ++c) {
+                shares += std::stod(f[c]);
+            }
+            EXPECT_NEAR(shares, 1.0, 0.01) << line;
+        }
+    }
+    EXPECT_EQ(rows, 4) << "two players, two kinds";
+    EXPECT_NE(slurp(dir_ / "levels.svg").find("Unavoidable losses"), std::string::npos);
+}
+
 struct BadSimulate {
     std::vector<std::string> args;
     std::string mentions;
