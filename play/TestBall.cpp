@@ -322,10 +322,10 @@ void TestBall::rerollActiveBricks(const GameObject* except) {
 }
 
 // In a mission, the row the bird is to land on (after a bounce's swap, and after each later
-// re-roll) must leave it a solid brick it can reach in time: one within two lanes that no owl
-// is about to dive into. When the faces drawn leave none, the nearest such brick shows its
-// solid face instead. Every face is drawn as before, so a run that never meets this keeps
-// its course; only the outcome in this one case changes.
+// re-roll) must leave it a solid brick it can reach in time: one within two lanes, with no
+// lane an owl is about to dive into on the way there. When the faces drawn leave none, the nearest
+// such brick shows its solid face instead. Every face is drawn as before, so a run that never meets
+// this keeps its course; only the outcome in this one case changes.
 void TestBall::keepWayOut() {
     if (!keepAWayOut || bonusactive || missionMode() != kMissionModeOn) {
         return;
@@ -349,7 +349,11 @@ void TestBall::keepWayOut() {
         const float x = scene().tweens().xDestination(*brick).value_or(brick->position().x);
         const int lane = int(std::lround(x)) + 4;
         const int lanes = std::abs(lane - m_CurrentLane);
-        if (lanes > kReachLanes || std::find(warned.begin(), warned.end(), lane) != warned.end()) {
+        // Reached without flying under an owl about to dive: no warned lane on the way.
+        const bool underOwl = std::any_of(warned.begin(), warned.end(), [&](int w) {
+            return std::min(lane, m_CurrentLane) <= w && w <= std::max(lane, m_CurrentLane);
+        });
+        if (lanes > kReachLanes || underOwl) {
             continue;
         }
         if (shown(brick->child(0))) {

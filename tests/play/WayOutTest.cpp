@@ -1,6 +1,7 @@
 // In a mission the row the bird is to land on always leaves it a way out: a solid brick
-// within two lanes that no owl is about to dive into. Without that rule the row traps the
-// bird now and then; with it, a run that never meets the trap goes exactly as before.
+// within two lanes, with no lane an owl is about to dive into on the way. Without that rule
+// the row traps the bird now and then; with it, a run that never meets the trap goes exactly
+// as before.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,10 +69,13 @@ Rows play(std::uint64_t seed, bool keepAWayOut) {
             bool wayOut = false;
             for (const GameObject* brick : game.parts.bricks) {
                 const int lane = int(std::lround(brick->position().x)) + 4;
+                const int from = std::min(lane, ball.m_CurrentLane);
+                const int to = std::max(lane, ball.m_CurrentLane);
+                const bool underOwl = std::any_of(warned.begin(), warned.end(),
+                                                  [&](int w) { return from <= w && w <= to; });
                 wayOut =
                     wayOut || (brick->activeInHierarchy() && brick->child(0)->activeInHierarchy() &&
-                               std::abs(lane - ball.m_CurrentLane) <= TestBall::kReachLanes &&
-                               std::find(warned.begin(), warned.end(), lane) == warned.end());
+                               to - from <= TestBall::kReachLanes && !underOwl);
             }
             rows.trapped += wayOut ? 0 : 1;
         }
