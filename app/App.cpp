@@ -466,7 +466,9 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
     if (cl.autoplay) {
         engine.setTouchSource([&pilot](Engine& e) { pilot.beforeFrame(e); });
     }
-    Bot bot(botSeedFor(seed), run.skill ? *run.skill : kDefaultBotSkill);
+    Bot bot(botSeedFor(seed), run.player  ? *findPlayerProfile(*run.player)
+                              : run.skill ? profileForSkill(*run.skill)
+                                          : casualPlayer());
     if (cl.bot) {
         engine.setTouchSource([&bot](Engine& e) { bot.beforeFrame(e); });
     }

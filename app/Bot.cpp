@@ -164,10 +164,33 @@ BotSight BotEyes::look(Engine& engine) {
     return sight;
 }
 
-BotBrain::BotBrain(std::uint64_t seed, double skill)
-    : random_(seed),
-      skill_(std::clamp(skill, 0.0, 1.0)),
-      delay_(kReactionFrames + int(std::lround((1.0 - skill_) * kSlowestExtraFrames))) {}
+namespace {
+
+// What a change on the screen is for the brain: the row, the owls' lanes and dives, the
+// warnings and the things to collect. The bird's own lane is not: it knows its own taps, and
+// a tap of its own is no surprise to react to.
+bool samePicture(const BotSight& a, const BotSight& b) {
+    auto owlLanes = [](const BotSight& s) {
+        std::vector<int> lanes;
+        for (const BotSight::Owl& owl : s.owls) {
+            lanes.push_back(int(std::lround(owl.x)) * 2 + (owl.y < 4.0f ? 1 : 0));
+        }
+        return lanes;
+    };
+    return a.faces == b.faces && a.birdShown == b.birdShown && a.warningLanes == b.warningLanes &&
+           a.berryLanes == b.berryLanes && a.powerUpLanes == b.powerUpLanes &&
+           a.letterLane == b.letterLane && owlLanes(a) == owlLanes(b) &&
+           a.buttons.empty() == b.buttons.empty();
+}
+
+}  // namespace
+
+BotBrain::BotBrain(std::uint64_t seed, PlayerProfile profile)
+    : random_(seed), profile_(std::move(profile)) {}
+
+int BotBrain::frames(double ms) const {
+    return std::max(1, int(std::lround(ms * 60.0 / 1000.0)));
+}
 
 std::vector<BotTouch> BotBrain::press(const BotSight& now) {
     if (holding_) {
@@ -181,12 +204,14 @@ std::vector<BotTouch> BotBrain::press(const BotSight& now) {
         ++presses_;
         return {{true, *now.adClose}};
     }
+    // A button that comes up is pressed a simple reaction and a touch later.
     const std::string ready = now.buttons.empty() ? std::string() : now.buttons.front().name;
     if (ready != waitingFor_) {
         waitingFor_ = ready;
-        waitedFrames_ = 0;
+        pressAt_ = now.frame + frames(drawReaction(profile_.simple, random_)) +
+                   frames(drawTouch(profile_, random_));
     }
-    if (ready.empty() || ++waitedFrames_ < kPressFrames) {
+    if (ready.empty() || now.frame < pressAt_) {
         return {};
     }
     holding_ = now.buttons.front().centre;
@@ -221,46 +246,72 @@ int BotBrain::laneCost(const BotSight& seen, int lane) const {
     return cost;
 }
 
-std::optional<BotTouch> BotBrain::steer(const BotSight& seen, long long nowFrame, int screenWidth,
-                                        int screenHeight) {
-    if (!seen.birdShown || !seen.buttons.empty()) {
-        return std::nullopt;  // a screen is in the way, or there is no bird to steer
-    }
-    // Its own taps it knows about before it sees them land (a lane change takes a few frames).
-    if (!expectedLane_ || seen.frame > lastTapFrame_ + kLaneMoveFrames) {
-        expectedLane_ = seen.birdLane;
-    }
-    // A brick is read when its face changes; a misreading lasts until the next look at it.
-    if (seen.faces != seenFaces_) {
-        std::uniform_real_distribution<double> chance(0.0, 1.0);
-        const double misread = 0.3 * (1.0 - skill_);
-        for (std::size_t lane = 0; lane < seen.faces.size(); ++lane) {
-            if (seen.faces[lane] == seenFaces_[lane]) {
-                continue;
-            }
-            misreadUntil_[lane] = -1;
-            if (seen.faces[lane] != BotSight::Face::None && chance(random_) < misread) {
-                misreadUntil_[lane] =
-                    seen.frame + std::uniform_int_distribution<int>(
-                                     kLookAgainFrames / 2, kLookAgainFrames * 3 / 2)(random_);
-            }
+// A picture taken in: the bricks that changed since the last one are judged afresh, and now
+// and then misjudged until the next look at them, a reaction time later.
+void BotBrain::takeIn(const BotSight& picture) {
+    std::uniform_real_distribution<double> chance(0.0, 1.0);
+    for (std::size_t lane = 0; lane < picture.faces.size(); ++lane) {
+        const BotSight::Face face = picture.faces[lane];
+        const bool changed = !picture_ || picture_->faces[lane] != face;
+        if (!changed) {
+            continue;
         }
-        seenFaces_ = seen.faces;
-        if (chance(random_) < 0.5 * (1.0 - skill_)) {
-            hesitate_ = std::uniform_int_distribution<int>(4, 16)(random_);
+        believedFaces_[lane] = face;
+        misjudgedUntil_[lane] = -1;
+        if (face != BotSight::Face::None && chance(random_) < profile_.misjudge) {
+            believedFaces_[lane] =
+                face == BotSight::Face::Solid ? BotSight::Face::Water : BotSight::Face::Solid;
+            misjudgedUntil_[lane] = picture.frame + frames(drawReaction(profile_.choice, random_));
         }
     }
-    for (std::size_t lane = 0; lane < seen.faces.size(); ++lane) {
-        const BotSight::Face face = seen.faces[lane];
-        const bool misread = face != BotSight::Face::None && seen.frame < misreadUntil_[lane];
-        believedFaces_[lane] = !misread                        ? face
-                               : face == BotSight::Face::Solid ? BotSight::Face::Water
-                                                               : BotSight::Face::Solid;
+    picture_ = picture;
+}
+
+// One change at a time: a change drawn on the screen is taken in a choice reaction later (a
+// lapse now and then), as the screen stood once the change had settled.
+void BotBrain::perceive(long long nowFrame) {
+    for (;;) {
+        if (!changeSeen_) {
+            const auto change =
+                std::find_if(memory_.begin(), memory_.end(), [&](const BotSight& s) {
+                    return (!picture_ || s.frame > picture_->frame) &&
+                           (!picture_ || !samePicture(s, *picture_));
+                });
+            if (change == memory_.end()) {
+                break;
+            }
+            changeSeen_ = change->frame;
+            const double minutes = double(change->frame - runStart_) / 3600.0;
+            takeInAt_ = change->frame + frames(drawChoiceReactionAt(profile_, minutes, random_));
+        }
+        if (nowFrame < takeInAt_) {
+            break;
+        }
+        const long long settled = std::min(*changeSeen_ + kSettleFrames, nowFrame);
+        const BotSight* seen = nullptr;
+        for (const BotSight& s : memory_) {
+            if (s.frame <= settled) {
+                seen = &s;
+            }
+        }
+        changeSeen_.reset();
+        if (seen == nullptr) {
+            continue;
+        }
+        takeIn(*seen);
     }
-    if (hesitate_ > 0) {
-        --hesitate_;
-        return std::nullopt;
+    if (picture_) {
+        for (std::size_t lane = 0; lane < believedFaces_.size(); ++lane) {
+            if (misjudgedUntil_[lane] >= 0 && nowFrame >= misjudgedUntil_[lane]) {
+                believedFaces_[lane] = picture_->faces[lane];
+                misjudgedUntil_[lane] = -1;
+            }
+        }
     }
+}
+
+std::optional<int> BotBrain::wantedLane() const {
+    const BotSight& seen = *picture_;
     int best = -1;
     int bestCost = 0;
     for (int lane = 0; lane < 9; ++lane) {
@@ -273,13 +324,40 @@ std::optional<BotTouch> BotBrain::steer(const BotSight& seen, long long nowFrame
             bestCost = cost;
         }
     }
-    const int from = *expectedLane_;
-    if (best < 0 || best == from || nowFrame - lastTapFrame_ < kTapGapFrames) {
+    if (best < 0 || best == *expectedLane_) {
         return std::nullopt;
     }
-    const int step = best < from ? -1 : 1;
+    return best;
+}
+
+std::optional<BotTouch> BotBrain::steer(long long nowFrame, int screenWidth, int screenHeight) {
+    if (!picture_ || !picture_->birdShown || !picture_->buttons.empty()) {
+        tapAt_.reset();
+        return std::nullopt;  // a screen is in the way, or there is no bird to steer
+    }
+    // Its own taps it knows about before it sees them land (a lane change takes a few frames).
+    if (!expectedLane_ || picture_->frame > lastTapFrame_ + kLaneMoveFrames) {
+        expectedLane_ = picture_->birdLane;
+    }
+    const std::optional<int> wanted = wantedLane();
+    if (!wanted) {
+        tapAt_.reset();
+        return std::nullopt;
+    }
+    // The finger lands a touch time after the decision, and no sooner than a touch time after
+    // the last tap.
+    if (!tapAt_) {
+        tapAt_ = std::max(nowFrame + frames(drawTouch(profile_, random_)), nextTapFrom_);
+    }
+    if (nowFrame < *tapAt_) {
+        return std::nullopt;
+    }
+    const int from = *expectedLane_;
+    const int step = *wanted < from ? -1 : 1;
     expectedLane_ = from + step;
     lastTapFrame_ = nowFrame;
+    nextTapFrom_ = nowFrame + frames(drawTouch(profile_, random_));
+    tapAt_ = nextTapFrom_;
     ++taps_;
     const float x = float(screenWidth) * (step < 0 ? 0.25f : 0.75f);
     return BotTouch{true, {x, float(screenHeight) * 0.5f}};
@@ -287,31 +365,32 @@ std::optional<BotTouch> BotBrain::steer(const BotSight& seen, long long nowFrame
 
 std::vector<BotTouch> BotBrain::decide(const BotSight& now, int screenWidth, int screenHeight) {
     memory_.push_back(now);
-    while (memory_.size() > std::size_t(delay_) + 1) {
+    while (memory_.size() > kMemoryFrames) {
         memory_.pop_front();
+    }
+    if (!now.birdShown || !now.buttons.empty()) {
+        runStart_ = now.frame;  // lapses count from the start of play
     }
     // Buttons and the ad are pressed on the current sight after a wait of their own.
     if (std::vector<BotTouch> touches = press(now); !touches.empty()) {
         return touches;
     }
-    if (memory_.size() <= std::size_t(delay_)) {
-        return {};
-    }
-    // Steering acts on what it saw `delay_` frames ago.
-    const std::optional<BotTouch> tap =
-        steer(memory_.front(), now.frame, screenWidth, screenHeight);
+    perceive(now.frame);
+    const std::optional<BotTouch> tap = steer(now.frame, screenWidth, screenHeight);
     if (!tap || !now.buttons.empty()) {
         return {};
     }
     return {*tap};
 }
 
-void Bot::beforeFrame(Engine& engine) {
+std::vector<BotTouch> Bot::beforeFrame(Engine& engine) {
     const BotSight sight = eyes_.look(engine);
     Input& input = engine.input();
-    for (const BotTouch& t : brain_.decide(sight, input.screenWidth(), input.screenHeight())) {
+    std::vector<BotTouch> touches = brain_.decide(sight, input.screenWidth(), input.screenHeight());
+    for (const BotTouch& t : touches) {
         input.inject({0, t.down ? TouchPhase::Began : TouchPhase::Ended, t.at});
     }
+    return touches;
 }
 
 }  // namespace tw

@@ -6,8 +6,10 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/PlayerProfile.h"
 #include "platform/Vec.h"
 
 namespace tw {
@@ -78,45 +80,51 @@ struct BotTouch {
     Vec2 at;
 };
 
-// Decides from sights alone, as a person would: it acts on what it saw a few frames ago,
-// misreads a brick now and then and sometimes reacts late, the more so the lower its skill.
+// Decides from sights alone, as a person would (its profile says which): it takes in a change
+// on the screen one reaction time after it is drawn, needs a touch time from a decision to the
+// finger on the glass and between taps, misjudges now and then a brick that has just changed
+// until it looks again, and has lapses of attention, more of them the longer a run lasts.
 // Its chance draws come from a generator of its own, so the game's draws stay as they are.
 class BotBrain {
 public:
-    static constexpr int kReactionFrames = 10;      // a sixth of a second at the best skill
-    static constexpr int kSlowestExtraFrames = 14;  // added at skill 0
-    static constexpr int kPressFrames = 20;         // to see a button that has just come up
-    static constexpr int kTapGapFrames = 5;         // a finger taps about twelve times a second
-    static constexpr int kLaneMoveFrames = 5;       // a lane change, as drawn
-    static constexpr int kLookAgainFrames = 20;     // how long a misread brick stays misread
+    static constexpr int kLaneMoveFrames = 5;  // a lane change, as drawn
+    static constexpr int kSettleFrames = 12;   // a swap's jump: changes within it are one picture
+    static constexpr std::size_t kMemoryFrames = 240;
 
-    BotBrain(std::uint64_t seed, double skill);
+    BotBrain(std::uint64_t seed, PlayerProfile profile);
 
     // The sight of this frame in, the touches for this frame out.
     std::vector<BotTouch> decide(const BotSight& now, int screenWidth, int screenHeight);
     int taps() const { return taps_; }
     int presses() const { return presses_; }
+    const PlayerProfile& profile() const { return profile_; }
 
 private:
     std::vector<BotTouch> press(const BotSight& now);
-    std::optional<BotTouch> steer(const BotSight& seen, long long nowFrame, int screenWidth,
-                                  int screenHeight);
+    void perceive(long long nowFrame);
+    void takeIn(const BotSight& picture);
+    std::optional<int> wantedLane() const;
+    std::optional<BotTouch> steer(long long nowFrame, int screenWidth, int screenHeight);
     int laneCost(const BotSight& seen, int lane) const;
+    int frames(double ms) const;
 
     std::mt19937_64 random_;
-    double skill_;
-    int delay_;
-    std::deque<BotSight> memory_;  // the latest sights, oldest first
-    // What it makes of the row it saw last, misreadings included.
-    std::array<BotSight::Face, 9> seenFaces_{};
+    PlayerProfile profile_;
+    std::deque<BotSight> memory_;          // the latest sights, oldest first
+    std::optional<BotSight> picture_;      // what it has taken in: the screen a reaction time ago
+    std::optional<long long> changeSeen_;  // a change it is reacting to: when it was drawn
+    long long takeInAt_ = 0;               // and when it will have taken it in
+    long long runStart_ = 0;               // the frame play began, for the lapses
+    // What it makes of the row it took in, misjudgements included.
     std::array<BotSight::Face, 9> believedFaces_{};
-    std::array<long long, 9> misreadUntil_{};  // the sight frame each lane's misreading ends
-    int hesitate_ = 0;                         // frames it still waits before acting on a new row
+    std::array<long long, 9> misjudgedUntil_{};  // the frame each lane's misjudgement ends
     std::optional<int> expectedLane_;
     long long lastTapFrame_ = -1000;
-    std::optional<Vec2> holding_;  // a press down last frame, lifted this one
+    std::optional<long long> tapAt_;  // a decided tap: when the finger lands
+    long long nextTapFrom_ = 0;       // a touch time after the last tap
+    std::optional<Vec2> holding_;     // a press down last frame, lifted this one
     std::string waitingFor_;
-    int waitedFrames_ = 0;
+    long long pressAt_ = 0;
     int taps_ = 0;
     int presses_ = 0;
 };
@@ -124,9 +132,9 @@ private:
 // The player the game runs with --bot: eyes and brain, fed into the touch list.
 class Bot {
 public:
-    Bot(std::uint64_t seed, double skill) : brain_(seed, skill) {}
-    // Adds this frame's touches; hand it to Engine::setTouchSource.
-    void beforeFrame(Engine& engine);
+    Bot(std::uint64_t seed, PlayerProfile profile) : brain_(seed, std::move(profile)) {}
+    // Adds this frame's touches, and returns them; hand it to Engine::setTouchSource.
+    std::vector<BotTouch> beforeFrame(Engine& engine);
     const BotBrain& brain() const { return brain_; }
 
 private:

@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/PlayerProfile.h"
+
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -70,9 +72,19 @@ OptionTable gameOptions(CommandLine& cl) {
         .flag("--bot", cl.bot,
               "let a bot play that sees only the screen and reacts like a person, level after "
               "level")
+        .value(
+            "--player", "NAME",
+            [&cl](const std::string& v) {
+                if (findPlayerProfile(v) == nullptr) {
+                    return takes("a player: " + playerProfileNames(), v);
+                }
+                cl.player = v;
+                return std::string();
+            },
+            "the player the bot plays as: new, casual (the default) or skilled, from human "
+            "reaction and touch times")
         .value("--skill", "S", skillInto(cl.skill),
-               "the bot's skill from 0 to 1 (default 0.7): how seldom it misreads a brick or "
-               "reacts late")
+               "the bot's skill from 0 (new) to 1 (skilled); 0.5 is casual")
         .value("--trace", "FILE", pathInto(cl.traceFile),
                "write a JSON line per bounce, pickup, lane change, game over")
         .value("--screenshot", "FILE", pathInto(cl.screenshotFile),
@@ -211,8 +223,11 @@ std::string conflicts(const CommandLine& cl) {
             }
         }
     }
-    if (cl.skill && !cl.bot) {
-        return "--skill is the bot's: it needs --bot";
+    if ((cl.skill || cl.player) && !cl.bot) {
+        return std::string(cl.skill ? "--skill" : "--player") + " is the bot's: it needs --bot";
+    }
+    if (cl.skill && cl.player) {
+        return "--skill and --player both say how the bot plays: give one";
     }
     if (cl.bot && (cl.autoplay || cl.inputFile)) {
         return std::string("--bot plays by itself: it cannot go with ") +

@@ -26,7 +26,8 @@ struct CommandLine {
     bool version = false;
     bool autoplay = false;
     bool bot = false;
-    std::optional<double> skill;  // the bot's, 0 to 1
+    std::optional<double> skill;        // the bot's, 0 to 1
+    std::optional<std::string> player;  // the bot's profile: new, casual or skilled
     std::optional<std::uint64_t> seed;
     std::optional<std::filesystem::path> dataDir;
     std::optional<long long> frames;
@@ -50,7 +51,6 @@ struct CommandLine {
     std::optional<ScreenRect> windowSize;  // --window: exactly this size, nothing remembered
 };
 
-inline constexpr double kDefaultBotSkill = 0.7;
 
 // Parses the arguments (without the program name). On a wrong option or value returns
 // nothing and puts a message naming it in `error`.

@@ -1,5 +1,7 @@
 #include "pickups/Owl.h"
 
+#include <cmath>
+
 #include "missions/StoredKeys.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
@@ -47,6 +49,13 @@ Task Owl::OwlCapture() {
     scene().tweens().moveY(*owl_, OwlFlight::kHoverHeight, OwlFlight::kRiseSeconds);
     co_await WaitSeconds{OwlFlight::kRiseSeconds};
     capturetry = false;
+}
+
+std::optional<int> Owl::warnedLane() const {
+    if (!attack_Sig || !owl_->activeInHierarchy()) {
+        return std::nullopt;
+    }
+    return int(std::lround(owl_->position().x)) + 4;
 }
 
 void Owl::replaysettings() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/Component.h"
@@ -47,6 +48,8 @@ public:
     // it; such an owl is sent back up with its flags cleared, or it would stay stuck
     // mid-attack, never to change lanes or attack again.
     void replaysettings();
+    // The lane the owl is about to dive into, while its warning is up.
+    std::optional<int> warnedLane() const;
 
     Sound_Manager* sound_manager = nullptr;
     TestBall* testball = nullptr;

@@ -4,11 +4,17 @@
 #include <ostream>
 #include <system_error>
 
+#include "platform/WholeFile.h"
+
 namespace tw {
 
 void TipsSeen::open(const std::filesystem::path& file) {
     file_ = file;
-    std::ifstream in(file);
+    readFile();
+}
+
+void TipsSeen::readFile() {
+    std::ifstream in(file_);
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.size() <= 64) {
             seen_.insert(line);
@@ -20,25 +26,19 @@ void TipsSeen::markSeen(std::string_view tip) {
     if (!seen_.insert(std::string(tip)).second || file_.empty()) {
         return;
     }
-    // The whole list to a file beside it, then moved over: a killed game leaves one or the other.
-    const std::filesystem::path partial = file_.string() + ".new";
-    bool ok = false;
-    {
-        std::ofstream out(partial, std::ios::trunc);
-        for (const std::string& name : seen_) {
-            out << name << '\n';
-        }
-        out.flush();
-        ok = bool(out);
+    // Another game on the same folder may have shown other tips since: keep theirs too. The
+    // whole list goes to a file of this process's beside it, then over it, so a killed game
+    // leaves one list or the other and two games never write into one temporary file.
+    readFile();
+    std::string text;
+    for (const std::string& name : seen_) {
+        text += name + '\n';
     }
-    std::error_code ec;
-    if (ok) {
-        std::filesystem::rename(partial, file_, ec);
-    }
-    if ((!ok || ec) && !saidFailure_) {
+    std::string why;
+    if (!writeWholeFile(file_, text, why) && !saidFailure_) {
         saidFailure_ = true;
-        diag_ << "tumblewick: cannot save " << file_.string()
-              << "; the tips seen are kept for this run only\n";
+        diag_ << "tumblewick: cannot save " << file_.string() << " (" << why
+              << "); the tips seen are kept for this run only\n";
     }
 }
 

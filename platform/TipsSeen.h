@@ -21,6 +21,8 @@ public:
     void markSeen(std::string_view tip);
 
 private:
+    void readFile();  // adds what the file holds to what is seen
+
     std::ostream& diag_;
     std::filesystem::path file_;
     std::set<std::string> seen_;

@@ -126,6 +126,16 @@ bool Tweens::running(Id id) const {
                        [id](const Entry& e) { return e.id == id && !e.dead; });
 }
 
+std::optional<float> Tweens::xDestination(const GameObject& target) const {
+    std::optional<float> x;
+    for (const Entry& e : entries_) {
+        if (e.target == &target && !e.dead && e.kind != Kind::Y) {
+            x = e.to.x;  // the one started last writes last
+        }
+    }
+    return x;
+}
+
 bool Tweens::anyRunningOn(const GameObject& target) const {
     return std::any_of(entries_.begin(), entries_.end(),
                        [&](const Entry& e) { return e.target == &target && !e.dead; });

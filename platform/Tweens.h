@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/Vec.h"
@@ -37,6 +38,8 @@ public:
     void killAllOf(const GameObject& target);
     bool running(Id id) const;
     bool anyRunningOn(const GameObject& target) const;
+    // Where the moves running on `target` will leave its x, if any of them moves x.
+    std::optional<float> xDestination(const GameObject& target) const;
 
 private:
     enum class Kind { X, Y, XYZ, Jump };

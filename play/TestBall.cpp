@@ -1,7 +1,13 @@
 #include "play/TestBall.h"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "missions/JsonDataController.h"
 #include "missions/StoredKeys.h"
@@ -308,6 +314,58 @@ void TestBall::rerollActiveBricks(const GameObject* except) {
             brick->getComponent<Brick>()->RandomBrick();
         }
     }
+    // While the swap of this bounce is still to come, the row is not yet the one to land on.
+    if (!shown(SwapCollider)) {
+        keepWayOut();
+    }
+}
+
+// In a mission, the row the bird is to land on (after a bounce's swap, and after each later
+// re-roll) must leave it a solid brick it can reach in time: one within two lanes, with no
+// lane an owl is about to dive into on the way there. When the faces drawn leave none, the nearest
+// such brick shows its solid face instead. Every face is drawn as before, so a run that never meets
+// this keeps its course; only the outcome in this one case changes.
+void TestBall::keepWayOut() {
+    if (!keepAWayOut || bonusactive || missionMode() != kMissionModeOn) {
+        return;
+    }
+    std::vector<int> warned;
+    for (const Owl* owl :
+         {static_cast<const Owl*>(owl1script), static_cast<const Owl*>(owl2script)}) {
+        if (owl != nullptr) {
+            if (const std::optional<int> lane = owl->warnedLane()) {
+                warned.push_back(*lane);
+            }
+        }
+    }
+    GameObject* nearest = nullptr;
+    int nearestLanes = kReachLanes + 1;
+    for (GameObject* brick : BrickList) {
+        if (!shown(brick)) {
+            continue;
+        }
+        // A brick in a swap counts where it lands.
+        const float x = scene().tweens().xDestination(*brick).value_or(brick->position().x);
+        const int lane = int(std::lround(x)) + 4;
+        const int lanes = std::abs(lane - m_CurrentLane);
+        // Reached without flying under an owl about to dive: no warned lane on the way.
+        const bool underOwl = std::any_of(warned.begin(), warned.end(), [&](int w) {
+            return std::min(lane, m_CurrentLane) <= w && w <= std::max(lane, m_CurrentLane);
+        });
+        if (lanes > kReachLanes || underOwl) {
+            continue;
+        }
+        if (shown(brick->child(0))) {
+            return;  // a way out
+        }
+        if (lanes < nearestLanes) {
+            nearest = brick;
+            nearestLanes = lanes;
+        }
+    }
+    if (nearest != nullptr) {
+        nearest->getComponent<Brick>()->Bonus_Round_Brick();
+    }
 }
 
 void TestBall::onContactExit(Body2D& other) {
@@ -325,6 +383,7 @@ void TestBall::onContactExit(Body2D& other) {
         ++brickBounce;
         if (!bonusactive) {
             brickswapcontroller->Swap_Bricks(ball_collided_with);
+            keepWayOut();
         }
     }
 }

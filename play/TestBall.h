@@ -100,11 +100,15 @@ public:
     TextLabel* ScoreText = nullptr;
     GameObject* NewRecord = nullptr;
     bool moveable = false;
+    // A re-roll keeps a way out (below); off only to show what the row did without it.
+    bool keepAWayOut = true;
+    static constexpr int kReachLanes = 2;  // lane moves a player makes before the landing
 
 private:
     const char* deathCause_ = "caught";  // for the run trace
     int missionMode() const;
     void rerollActiveBricks(const GameObject* except);
+    void keepWayOut();
     void showScore();
     void traceEvent(const char* event, const char* detail = nullptr) const;
 };

@@ -160,6 +160,7 @@ void buildPlayField(Scene& scene, GameSceneParts& parts, const GameSceneOptions&
     ball.Water2 = parts.bricks[1]->child(1);
     ball.Water3 = parts.bricks[2]->child(1);
     ball.brickswapcontroller = &swapper;
+    ball.keepAWayOut = options.keepAWayOut;
     ball.jsondatacontroller = parts.mission;
 }
 

@@ -120,6 +120,7 @@ struct GameSceneOptions {
     std::filesystem::path missions = kSourceMissionCatalogue;  // read at every load of the scene
     std::optional<MissionFields> fixedMission;  // played in place of the catalogue's (tests)
     bool keyHints = false;  // the how-to-play hint names the keys too (a desktop window)
+    bool keepAWayOut = true;  // a re-roll keeps a solid brick in reach (off: to show the trap)
 };
 
 // Builds the game scene: the wiring a scene editor would hold.

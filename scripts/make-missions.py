@@ -7,7 +7,14 @@ run `python3 scripts/make-missions.py`; hand edits to the JSON are fine too, but
 next time this script runs.
 """
 import json
+import math
 import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+# Per-level values fitted by scripts/tune-missions (README, "Balancing with the simulator"):
+# the length of each mission, the seconds per berry of the timed ones, when the owl comes and
+# how often it dives. A level without a fitted value takes the curve below.
+TUNING_FILE = os.path.join(HERE, "mission-tuning.json")
 
 COLLECT = "Collect Berries"
 TIMED = "Berries in time"
@@ -77,7 +84,34 @@ def placement(t):
 def widths(i):
     start = 3 if i < 45 else 5 if i < 70 else 7 if i < 90 else 9
     end = 3 if i < 2 else 5 if i < 8 else 7 if i < 20 else 9
+    if kind_of(i) == LETTERS:
+        end = start  # the word is long enough: the row does not widen
     return start, max(start, end)
+
+
+def load_tuning():
+    try:
+        with open(os.environ.get("TW_MISSION_TUNING") or TUNING_FILE, encoding="utf-8") as f:
+            return json.load(f)
+    except FileNotFoundError:
+        return {}
+
+
+TUNING = load_tuning()
+
+
+def tuned(table, i, default):
+    return TUNING.get(table, {}).get(str(i + 1), default)
+
+
+def owls_of(i):
+    """Which owls take part: owl 1 from level 11; from level 31 every third mission has owl 2
+    instead, as owl 2 only dives while owl 1 is not in play."""
+    if i < 10:
+        return False, False
+    if i >= 30 and i % 3 == 0:
+        return False, True
+    return True, False
 
 
 def mission(i, word_index):
@@ -103,23 +137,27 @@ def mission(i, word_index):
     magnet = kind == MAGNET or (i >= 40 and kind in (COLLECT, TIMED))
     count = 3 if t < 0.5 else 2
     weights, distances = placement(t)
-    magnet_start = lerp(5, 15, t)
+    # In a magnet mission the magnet comes early: the berries it gathers are the mission.
+    magnet_start = lerp(3, 5, t) if kind == MAGNET else lerp(5, 15, t)
+    magnet_every = lerp(5, 8, t) if kind == MAGNET else lerp(8, 20, t)
+    magnet_weights, magnet_distances = ([6, 3, 1], [1, 2, 3]) if kind == MAGNET else (weights, distances)
     r.update({
         "mission_magnet_avail_ingame": magnet,
         "mission_bonus_avail_ingame": bonus,
         "mission_slowmotion_avail_ingame": slow,
         "mission_bubble_avail_ingame": bubble,
         "mission_powerup_magnet_start_at": magnet_start if magnet else 0,
-        "mission_powerup_magnet_at_every": lerp(8, 20, t) if magnet else 0,
+        "mission_powerup_magnet_at_every": magnet_every if magnet else 0,
         "mission_powerup_magnet_only_at": [magnet_start] if magnet else [],
-        "mission_magnet_spawn_prob": weights if magnet else [],
-        "mission_magnet_spawn_distance": distances if magnet else [],
+        "mission_magnet_spawn_prob": magnet_weights if magnet else [],
+        "mission_magnet_spawn_distance": magnet_distances if magnet else [],
         "mission_powerup_bonus_only_at_this_jumps":
             every(lerp(12, 30, t), lerp(25, 40, t), 2 if t < 0.5 else 1) if bonus else [],
         "mission_bonus_spawn_prob": weights if bonus else [],
         "mission_bonus_spawn_distance": distances if bonus else [],
         "mission_powerup_bubble_only_at_this_jumps":
-            every(lerp(6, 20, t), lerp(15, 30, t), count) if bubble else [],
+            (every(3, 5, 8) if kind == LETTERS else every(lerp(6, 20, t), lerp(15, 30, t), count))
+            if bubble else [],
         "mission_bubble_spawn_prob": weights if bubble else [],
         "mission_bubble_spawn_distance": distances if bubble else [],
         "mission_powerup_slowmotion_only_at_this_jumps":
@@ -129,15 +167,16 @@ def mission(i, word_index):
     })
     # Owls: the first from level 11, the second from level 31; they come earlier and attack
     # more often as the levels go on.
-    owl1 = i >= 10
-    owl2 = i >= 30
+    owl1, owl2 = owls_of(i)
+    owl_at = int(tuned("owl_at", i, max(8, 30 - (i - 10) // 4)))
+    attack = int(round(tuned("attack", i, lerp(10, 50, t))))
     r.update({
         "mission_owl1_active_ingame": owl1,
-        "mission_owl1_spawn_at": max(8, 30 - (i - 10) // 4) if owl1 else 0,
-        "mission_owl1_attack_prob": [1, lerp(10, 50, t)] if owl1 else [],
+        "mission_owl1_spawn_at": owl_at if owl1 else 0,
+        "mission_owl1_attack_prob": [1, attack] if owl1 else [],
         "mission_owl2_active_ingame": owl2,
-        "mission_owl2_spawn_at": max(12, 40 - (i - 30) // 3) if owl2 else 0,
-        "mission_owl2_attack_prob": [1, lerp(8, 45, (i - 30) / 69)] if owl2 else [],
+        "mission_owl2_spawn_at": owl_at if owl2 else 0,
+        "mission_owl2_attack_prob": [1, attack] if owl2 else [],
         "mission_completion_time": 0,
         "mission_completion_word": "",
         "mission_completion_only_true_alphabets": False,
@@ -145,19 +184,22 @@ def mission(i, word_index):
         "mission_letters_spawn_distance": [],
         "mission_completed": False,
     })
+    length = tuned("length", i, None)
     if kind in (COLLECT, MAGNET):
-        r["mission_berries_to_collect"] = int(round(along(LENGTHS[kind], t)))
+        r["mission_berries_to_collect"] = max(3, int(round(length or along(LENGTHS[kind], t))))
     elif kind == TIMED:
-        target = int(round(along(LENGTHS[TIMED], t)))
+        target = max(3, int(round(length or along(LENGTHS[TIMED], t))))
         r["mission_berries_to_collect"] = target
-        # Seconds per berry fall from 3 to 1.2 (kept falling in main()).
-        r["mission_completion_time"] = int(round(target * (3.0 - 1.8 * t)))
+        per_berry = tuned("per_berry", i, 3.0 - 1.8 * t)
+        r["mission_completion_time"] = max(5, int(math.ceil(target * per_berry)))
     elif kind == SURVIVE:
-        r["mission_completion_time"] = int(round(along(LENGTHS[SURVIVE], t)))
+        r["mission_completion_time"] = max(3, int(round(length or along(LENGTHS[SURVIVE], t))))
     elif kind == LETTERS:
         r["mission_completion_word"] = WORDS[word_index]
-        r["mission_completion_only_true_alphabets"] = i < DECOYS_FROM
-        r["mission_letters_spawn_prob"], r["mission_letters_spawn_distance"] = placement(t)
+        r["mission_completion_only_true_alphabets"] = tuned("true_letters", i, i < DECOYS_FROM)
+        # Letters come near the player: the word is the length of the mission.
+        # (Not over the player's own lane, which turns to water at every bounce.)
+        r["mission_letters_spawn_prob"], r["mission_letters_spawn_distance"] = [6, 3, 1], [1, 2, 3]
     return r
 
 
@@ -226,7 +268,7 @@ def main():
     assert word_index == len(WORDS), f"{word_index} letter missions for {len(WORDS)} words"
     # Whole seconds would let the time per berry rise a little where the target steps up.
     per_berry = None
-    for r in records:
+    for r in records if not TUNING else []:
         if r["mission_name"] == TIMED:
             if per_berry is not None and r["mission_completion_time"] > per_berry * r["mission_berries_to_collect"]:
                 r["mission_completion_time"] = int(per_berry * r["mission_berries_to_collect"])
@@ -234,7 +276,7 @@ def main():
     records.append(endless())
     text = ('{\n  "mission_data_info_array": [\n' + ",\n".join(record_text(r) for r in records) +
             "\n  ]\n}\n")
-    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Missions.json")
+    out = os.environ.get("TW_MISSIONS_OUT") or os.path.join(HERE, "..", "assets", "Missions.json")
     with open(out, "w", encoding="ascii") as f:
         f.write(text)
 

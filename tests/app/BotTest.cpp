@@ -91,40 +91,68 @@ BotSight rowWithSolidAt(long long frame, int solid) {
     return s;
 }
 
-TEST(BotBrain, TapsTowardsTheSolidBrickOnlyAfterItsReactionDelay) {
-    BotBrain brain(1, 1.0);
-    // The bird stands over water; the only solid brick is to its left.
-    for (long long frame = 0;; ++frame) {
-        ASSERT_LT(frame, 100) << "it never tapped";
-        const auto touches = brain.decide(rowWithSolidAt(frame, 3), 540, 960);
+// The frame of the first tap on a row whose only solid brick is left of the bird, or -1.
+long long firstTap(BotBrain& brain, long long within, int solid = 3) {
+    for (long long frame = 0; frame < within; ++frame) {
+        const auto touches = brain.decide(rowWithSolidAt(frame, solid), 540, 960);
         if (!touches.empty()) {
-            EXPECT_EQ(frame, BotBrain::kReactionFrames) << "at the best skill, the least delay";
             EXPECT_TRUE(touches.front().down);
             EXPECT_LT(touches.front().at.x, 270.0f) << "a tap on the left half";
-            break;
+            return frame;
         }
     }
-    EXPECT_EQ(brain.taps(), 1);
+    return -1;
 }
 
-// A misread brick is a moment's mistake: it is looked at again well before the landing, so
-// even the clumsiest bot over water with one solid brick beside it always moves in time.
-TEST(BotBrain, LooksAgainAtAMisreadBrickBeforeTheLanding) {
-    constexpr long long kBounceFrames = 64;  // one bounce, from take-off to landing
-    for (std::uint64_t seed = 1; seed <= 200; ++seed) {
-        BotBrain brain(seed, 0.0);
-        long long tappedAt = -1;
-        for (long long frame = 0; frame < kBounceFrames && tappedAt < 0; ++frame) {
-            if (!brain.decide(rowWithSolidAt(frame, 3), 540, 960).empty()) {
-                tappedAt = frame;
-            }
+// The first tap comes a choice reaction and a touch after the row is drawn: never sooner
+// than a person can, and in the middle about their sum, the better players sooner.
+TEST(BotBrain, TapsTowardsTheSolidBrickAReactionAndATouchLater) {
+    double previous = 1e9;
+    for (const char* name : {"new", "casual", "skilled"}) {
+        SCOPED_TRACE(name);
+        // Judging every brick right, so that only the times count.
+        PlayerProfile player = *findPlayerProfile(name);
+        player.misjudge = 0;
+        std::vector<double> ms;
+        for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+            BotBrain brain(seed, player);
+            const long long frame = firstTap(brain, 200);
+            ASSERT_GE(frame, 0) << "seed " << seed << " never tapped";
+            ms.push_back(double(frame) * 1000.0 / 60.0);
+            EXPECT_EQ(brain.taps(), 1);
         }
-        EXPECT_GE(tappedAt, 0) << "seed " << seed << " stayed over the water";
+        std::sort(ms.begin(), ms.end());
+        EXPECT_GE(ms.front(), 100.0 + player.touchMedian * 0.4) << "faster than a person";
+        const double median = ms[ms.size() / 2];
+        const double expected = player.choice.mu + player.choice.tau * 0.7 + player.touchMedian;
+        EXPECT_NEAR(median, expected, expected * 0.1);
+        EXPECT_LT(median, previous);
+        previous = median;
+    }
+}
+
+// A misjudged brick is a moment's mistake: it is looked at again a reaction later, so even a
+// player who misjudges every changed brick moves to the solid one within the bounce, later
+// than one who judges it right.
+TEST(BotBrain, LooksAgainAtAMisjudgedBrickBeforeTheLanding) {
+    constexpr long long kBounceFrames = 64;  // one bounce, from take-off to landing
+    PlayerProfile always = *findPlayerProfile("skilled");
+    always.misjudge = 1.0;
+    always.lapse = 0.0;
+    PlayerProfile never = always;
+    never.misjudge = 0.0;
+    for (std::uint64_t seed = 1; seed <= 100; ++seed) {
+        BotBrain wrong(seed, always);
+        BotBrain right(seed, never);
+        const long long late = firstTap(wrong, kBounceFrames);
+        const long long soon = firstTap(right, kBounceFrames);
+        EXPECT_GE(late, 0) << "seed " << seed << " stayed over the water";
+        EXPECT_GT(late, soon) << "seed " << seed;
     }
 }
 
 TEST(BotBrain, PressesAButtonOnceItHasSeenItAWhileAndLiftsTheFinger) {
-    BotBrain brain(1, 0.5);
+    BotBrain brain(1, casualPlayer());
     BotSight s;
     s.buttons.push_back({"Retry_Button", {200, 700}});
     std::vector<BotTouch> touches;
@@ -133,7 +161,9 @@ TEST(BotBrain, PressesAButtonOnceItHasSeenItAWhileAndLiftsTheFinger) {
         s.frame = frame;
         touches = brain.decide(s, 540, 960);
     }
-    EXPECT_EQ(frame, BotBrain::kPressFrames);
+    // A simple reaction and a touch: a quarter to two thirds of a second.
+    EXPECT_GE(frame, 15);
+    EXPECT_LE(frame, 40);
     ASSERT_EQ(touches.size(), 1u);
     EXPECT_TRUE(touches.front().down);
     EXPECT_EQ(touches.front().at, (Vec2{200, 700}));
@@ -144,8 +174,8 @@ TEST(BotBrain, PressesAButtonOnceItHasSeenItAWhileAndLiftsTheFinger) {
 }
 
 TEST(Bot, PlaysTheSameRunForTheSameSeed) {
-    const RunOutcome first = simulateRun(kSourceMissionCatalogue, 1, 0.5, 7, 20);
-    EXPECT_EQ(simulateRun(kSourceMissionCatalogue, 1, 0.5, 7, 20), first);
+    const RunOutcome first = simulateRun(kSourceMissionCatalogue, 1, casualPlayer(), 7, 20);
+    EXPECT_EQ(simulateRun(kSourceMissionCatalogue, 1, casualPlayer(), 7, 20), first);
     EXPECT_GT(first.bounces, 0);
 }
 
@@ -153,7 +183,8 @@ TEST(Bot, WinsTheFirstLevelMoreOftenWithMoreSkill) {
     auto wins = [](double skill) {
         int n = 0;
         for (std::uint64_t seed = 1; seed <= 4; ++seed) {
-            n += simulateRun(kSourceMissionCatalogue, 1, skill, seed, 20).won ? 1 : 0;
+            n += simulateRun(kSourceMissionCatalogue, 1, profileForSkill(skill), seed, 20).won ? 1
+                                                                                               : 0;
         }
         return n;
     };

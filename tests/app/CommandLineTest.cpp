@@ -51,6 +51,11 @@ TEST(CommandLine, ReadsEveryOption) {
     for (const char* skill : {"0", "1"}) {
         EXPECT_TRUE(parseCommandLine({"--bot", "--skill", skill}, error)) << error;
     }
+    for (const char* player : {"new", "casual", "skilled"}) {
+        const auto as = parseCommandLine({"--bot", "--player", player}, error);
+        ASSERT_TRUE(as) << error;
+        EXPECT_EQ(as->player, player);
+    }
 
     const auto headless = parseCommandLine({"--headless", "--trace", "t.jsonl"}, error);
     ASSERT_TRUE(headless) << error;
@@ -131,6 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{{"--bot", "--skill", "-0"}, "not '-0'"},
         BadArgs{{"--bot", "--skill", "nan"}, "not 'nan'"},
         BadArgs{{"--skill", "0.5"}, "--skill is the bot's: it needs --bot"},
+        BadArgs{{"--player", "casual"}, "--player is the bot's: it needs --bot"},
+        BadArgs{{"--bot", "--player", "pro"},
+                "--player takes a player: new, casual, skilled, not 'pro'"},
+        BadArgs{{"--bot", "--player", "new", "--skill", "0.5"}, "give one"},
         BadArgs{{"--bot", "--autoplay"}, "cannot go with --autoplay"},
         BadArgs{{"--bot", "--input", "i.txt"}, "cannot go with --input"},
         BadArgs{{"--replay", "r.txt", "--bot"}, "cannot go with --bot"},

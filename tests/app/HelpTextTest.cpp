@@ -118,14 +118,21 @@ TEST_F(HelpBinary, TheBalanceCheckerPrintsItsUsage) {
     const std::string script =
         (std::filesystem::path(TW_SOURCE_ASSETS_DIR) / ".." / "scripts" / "check-balance").string();
     EXPECT_EQ(run("--help", script), 0);
-    EXPECT_EQ(out.rfind("Checks the win-rate curve", 0), 0u) << out;
-    EXPECT_NE(out.find("Usage: scripts/check-balance DIR/levels.csv"), std::string::npos) << out;
+    EXPECT_EQ(out.rfind("Checks the curves in levels.csv files", 0), 0u) << out;
+    EXPECT_NE(out.find("scripts/check-balance [--missions FILE] DIR/levels.csv"), std::string::npos)
+        << out;
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);) {
         EXPECT_LE(line.size(), 80u) << line;
     }
     EXPECT_EQ(run("--verbose", script), 2);
-    EXPECT_EQ(err, "check-balance: needs one levels.csv\ntry 'scripts/check-balance --help'\n");
+    EXPECT_EQ(err,
+              "check-balance: unrecognized arguments: --verbose\n"
+              "try 'scripts/check-balance --help'\n");
+    EXPECT_EQ(run("", script), 2);
+    EXPECT_EQ(err,
+              "check-balance: needs one or more levels.csv files\n"
+              "try 'scripts/check-balance --help'\n");
     EXPECT_EQ(run("/nonexistent/levels.csv", script), 2);
     EXPECT_NE(err.find("cannot read the curve: no such file or directory"), std::string::npos)
         << err;

@@ -42,7 +42,6 @@ std::vector<std::string> levelOneMilestones(const std::vector<std::string>& duri
     m.insert(m.end(), duringTheRun.begin(), duringTheRun.end());
     const std::vector<std::string> end = {
         R"("event":"lane")",
-        R"("event":"lane")",
         R"("kind":"Collect Berries","letters":0,"level":0)",
         R"("name":"Finish_Buttons_Won","shown":true)",
         R"("name":"Home_Button_Won")",

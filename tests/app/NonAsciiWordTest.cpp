@@ -75,7 +75,7 @@ TEST_F(NonAsciiWord, TheTracedRunPlaysAsTheUntracedOneAndEveryLineIsJson) {
 TEST_F(NonAsciiWord, TheSimulatorPlaysTheLevelAndTheCheckerNamesTheLetters) {
     ASSERT_EQ(run("simulate --levels 19-19 --runs 2 --jobs 1 --missions u.json --out sim"), 0)
         << read("err.txt");
-    EXPECT_NE(read("sim/levels.csv").find("\n19,Collect Alphabets,2,"), std::string::npos)
+    EXPECT_NE(read("sim/levels.csv").find("\ncasual,19,Collect Alphabets,2,"), std::string::npos)
         << read("sim/levels.csv");
     EXPECT_EQ(run("check-missions u.json"), 1);
     EXPECT_NE(read("out.txt").find("record 18, \"mission_completion_word\": must hold capitals A "

@@ -91,9 +91,10 @@ TEST_F(DataFolderOnAnOddDisk, AReadOnlyFolderIsPlayedWithItsProgressAndSaysItIsN
             EXPECT_EQ(json["saved"], false);
             EXPECT_EQ(json["reason"], "read-only");
         }
-        if (json["event"] == "mission") {
-            EXPECT_EQ(json["level"], 6) << line;  // the stored level 7, counted from 0
-            ++levels;
+        if (json["event"] == "mission" && levels++ == 0) {
+            // The first mission played is the stored level 7, counted from 0 (a win then goes
+            // on to the next level in play, unsaved).
+            EXPECT_EQ(json["level"], 6) << line;
         }
     }
     EXPECT_EQ(settingsLines, 1);

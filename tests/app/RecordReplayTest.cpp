@@ -187,9 +187,13 @@ TEST_F(RecordReplay, AReplayWithAnEditedCatalogueSaysSoAndStops) {
     // Level 1 wants one berry more now (seed 1 wins it within the 600 frames, so the edited
     // level plays differently).
     std::string edited = read("m.json");
-    const std::string target = "\"mission_berries_to_collect\": 5";
-    ASSERT_NE(edited.find(target), std::string::npos);
-    edited.replace(edited.find(target), target.size(), "\"mission_berries_to_collect\": 6");
+    const std::string key = "\"mission_berries_to_collect\": ";
+    const std::size_t at = edited.find(key);  // level 1's, the first record's
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t digits = at + key.size();
+    const std::size_t end = edited.find_first_not_of("0123456789", digits);
+    const int berries = std::stoi(edited.substr(digits, end - digits));
+    edited.replace(digits, end - digits, std::to_string(berries + 1));
     write("m.json", edited);
     EXPECT_EQ(run(env, "--headless --replay rec.txt --trace b.jsonl"), 2);
     EXPECT_NE(err_.find("rec.txt: the run was recorded with another mission catalogue than "

@@ -47,56 +47,43 @@ TEST(ShippedCatalogue, CheckMissionsPassesIt) {
     EXPECT_EQ(err.str(), "");
 }
 
-TEST(ShippedCatalogue, DifficultyNeverFallsFromOneLevelOfAKindToTheNext) {
+// How hard each level is, is fitted to measured win rates (scripts/tune-missions, checked by
+// scripts/check-balance), so a length may step down from one level of a kind to the next.
+// What the design still fixes: rows never start narrower, berries never sit over water less
+// often, from level 11 every mission has one owl (never both: owl 2 only dives while owl 1 is
+// out of play), each comes early, and timed missions leave no slack worth the name.
+TEST(ShippedCatalogue, TheLeversAreSetWhereTheyAct) {
     const std::vector<Mission_data> missions = shippedMissions();
     ASSERT_GE(missions.size(), 100u);
-    std::map<std::string, const Mission_data*> previousOfKind;
     const Mission_data* previous = nullptr;
     for (std::size_t i = 0; i < 100; ++i) {
         const Mission_data& m = missions[i];
         SCOPED_TRACE("mission " + std::to_string(i));
         if (previous != nullptr) {
             EXPECT_GE(m.mission_brick_start_count, previous->mission_brick_start_count);
-            EXPECT_GE(m.mission_brick_end_count, previous->mission_brick_end_count);
-            // Owls once in stay in, come no later and attack no less.
-            EXPECT_GE(m.mission_owl1_active_ingame, previous->mission_owl1_active_ingame);
-            EXPECT_GE(m.mission_owl2_active_ingame, previous->mission_owl2_active_ingame);
-            if (previous->mission_owl1_active_ingame) {
-                EXPECT_LE(m.mission_owl1_spawn_at, previous->mission_owl1_spawn_at);
-                EXPECT_GE(m.mission_owl1_attack_prob[1], previous->mission_owl1_attack_prob[1]);
-            }
-            if (previous->mission_owl2_active_ingame) {
-                EXPECT_LE(m.mission_owl2_spawn_at, previous->mission_owl2_spawn_at);
-                EXPECT_GE(m.mission_owl2_attack_prob[1], previous->mission_owl2_attack_prob[1]);
-            }
-            // More berries over water.
             EXPECT_GE(m.mission_berries_spawn_probability[1],
                       previous->mission_berries_spawn_probability[1]);
         }
-        if (const auto it = previousOfKind.find(m.mission_name); it != previousOfKind.end()) {
-            const Mission_data& p = *it->second;
-            EXPECT_GE(m.mission_berries_to_collect, p.mission_berries_to_collect);
-            EXPECT_GE(m.mission_completion_word.size(), p.mission_completion_word.size());
-            // Decoys, once switched on, stay on.
-            EXPECT_LE(m.mission_completion_only_true_alphabets,
-                      p.mission_completion_only_true_alphabets);
-            if (m.mission_name == "Survival - Survive the time") {
-                EXPECT_GE(m.mission_completion_time, p.mission_completion_time);
-            }
-            if (m.mission_name == "Berries in time") {
-                // Less time per berry.
-                EXPECT_LE(double(m.mission_completion_time) / m.mission_berries_to_collect,
-                          double(p.mission_completion_time) / p.mission_berries_to_collect);
+        const int owls = int(m.mission_owl1_active_ingame) + int(m.mission_owl2_active_ingame);
+        EXPECT_EQ(owls, i < 10 ? 0 : 1);
+        for (const auto& [active, at] :
+             {std::pair{m.mission_owl1_active_ingame, m.mission_owl1_spawn_at},
+              std::pair{m.mission_owl2_active_ingame, m.mission_owl2_spawn_at}}) {
+            if (active) {
+                EXPECT_GE(at, 1);
+                EXPECT_LE(at, 30);
             }
         }
-        previousOfKind[m.mission_name] = &m;
+        if (m.mission_name == "Berries in time") {
+            EXPECT_LT(double(m.mission_completion_time) / m.mission_berries_to_collect, 2.0);
+        }
         previous = &m;
     }
-    // And it does rise: the last level is harder than the first on every count.
+    // And it does rise: the last level is harder than the first.
     const Mission_data& a = missions[0];
     const Mission_data& z = missions[99];
     EXPECT_LT(a.mission_brick_start_count, z.mission_brick_start_count);
-    EXPECT_TRUE(z.mission_owl1_active_ingame && z.mission_owl2_active_ingame);
+    EXPECT_TRUE(z.mission_owl1_active_ingame || z.mission_owl2_active_ingame);
     EXPECT_FALSE(a.mission_owl1_active_ingame || a.mission_owl2_active_ingame);
 }
 
