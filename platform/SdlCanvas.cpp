@@ -57,6 +57,13 @@ void copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& dst, do
     }
 }
 
+// A side of `pixels` output pixels in logical units, a quarter pixel long: the software
+// renderer cuts a scaled box to whole pixels, and this lands it on the texture's own size, so
+// the copy is not scaled.
+float exactSide(int pixels, float scale) {
+    return (static_cast<float>(pixels) + 0.25f) / scale;
+}
+
 }  // namespace
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, int logicalWidth, int logicalHeight,
@@ -96,6 +103,7 @@ SurfacePtr SdlCanvas::readPixels() {
 }
 
 void SdlCanvas::clear(Color color) {
+    sprites_.nextFrame();
     // RenderClear covers the whole window, bars included: clear black, then fill the canvas.
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -127,11 +135,18 @@ void SdlCanvas::sprite(const Camera2D& camera, const SpriteDraw& draw) {
         cy - reach > static_cast<float>(logicalH_)) {
         return;
     }
-    const SDL_FRect dst{cx - 0.5f * w, cy - 0.5f * h, w, h};
-    const CachedTexture* art = sprites_.texture(draw.sprite, w, h);
+    SDL_FRect dst{cx - 0.5f * w, cy - 0.5f * h, w, h};
+    const auto [art, exact] = sprites_.texture(draw.sprite, w, h);
     if (art == nullptr) {
         drawMissing(renderer_, dst);
         return;
+    }
+    if (exact) {
+        const Vec2 scale = outputScale(renderer_);
+        dst.w = exactSide(art->width, scale.x);
+        dst.h = exactSide(art->height, scale.y);
+        dst.x = cx - 0.5f * static_cast<float>(art->width) / scale.x;
+        dst.y = cy - 0.5f * static_cast<float>(art->height) / scale.y;
     }
     SDL_Texture* texture = art->texture.get();
     chooseBlend(*art, alpha, draw.rotationDeg == 0.0f);
@@ -161,7 +176,7 @@ void SdlCanvas::strip(const SpriteDraw& draw, float centerX, float centerY, floa
     // texture left, then tiles fill the view on both sides.
     float x = centerX - 0.5f * tile - shift * tile;
     x -= std::ceil(x / tile) * tile;
-    const CachedTexture* art = sprites_.texture(draw.sprite, tile, height);
+    const CachedTexture* art = sprites_.texture(draw.sprite, tile, height).art;
     SDL_Texture* texture = art != nullptr ? art->texture.get() : nullptr;
     const SDL_RendererFlip flip = draw.size.x < 0.0f ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
     if (art != nullptr) {
@@ -197,18 +212,21 @@ void SdlCanvas::screenSprite(const UiDraw& draw) {
     if (!(w >= 0.5f) || !(h >= 0.5f) || fill <= 0.0f || draw.color.a == 0) {
         return;
     }
-    const SDL_FRect dst{draw.rect.topLeft.x, draw.rect.topLeft.y, w * fill, h};
-    const CachedTexture* art = sprites_.texture(draw.sprite, w, h);
+    SDL_FRect dst{draw.rect.topLeft.x, draw.rect.topLeft.y, w * fill, h};
+    const auto [art, exact] = sprites_.texture(draw.sprite, w, h);
     if (art == nullptr) {
         drawMissing(renderer_, dst);
         return;
     }
     SDL_Texture* texture = art->texture.get();
     chooseBlend(*art, draw.color.a, true);
-    int tw = 0;
-    int th = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-    const SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(tw * fill))), th};
+    const SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(art->width * fill))),
+                       art->height};
+    if (exact) {
+        const Vec2 scale = outputScale(renderer_);
+        dst.w = exactSide(src.w, scale.x);
+        dst.h = exactSide(src.h, scale.y);
+    }
     // The texture is shared with every other use of the sprite: tint it for this copy only.
     SDL_SetTextureColorMod(texture, draw.color.r, draw.color.g, draw.color.b);
     SDL_SetTextureAlphaMod(texture, draw.color.a);
