@@ -176,12 +176,27 @@ void SdlCanvas::strip(const SpriteDraw& draw, float centerX, float centerY, floa
     // texture left, then tiles fill the view on both sides.
     float x = centerX - 0.5f * tile - shift * tile;
     x -= std::ceil(x / tile) * tile;
-    const CachedTexture* art = sprites_.texture(draw.sprite, tile, height).art;
+    const auto [art, exact] = sprites_.texture(draw.sprite, tile, height);
     SDL_Texture* texture = art != nullptr ? art->texture.get() : nullptr;
     const SDL_RendererFlip flip = draw.size.x < 0.0f ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
     if (art != nullptr) {
         chooseBlend(*art, alpha, true);
         SDL_SetTextureAlphaMod(texture, alpha);
+    }
+    if (exact) {
+        // Tiles of the texture's own size on whole output pixels: each one a copy, and the
+        // next starts on the pixel after the last one ends.
+        const Vec2 scale = outputScale(renderer_);
+        const float h = exactSide(art->height, scale.y);
+        for (int px = static_cast<int>(std::floor(x * scale.x));
+             static_cast<float>(px) < static_cast<float>(logicalW_) * scale.x; px += art->width) {
+            // The renderer cuts towards zero: a tile starting left of the canvas is moved a
+            // pixel further left so that it still ends where the next one starts.
+            const float at = (static_cast<float>(px) + (px >= 0 ? 0.25f : -0.75f)) / scale.x;
+            const SDL_FRect dst{at, top, exactSide(art->width, scale.x), h};
+            copy(renderer_, texture, dst, 0.0, flip);
+        }
+        return;
     }
     for (; x < static_cast<float>(logicalW_); x += tile) {
         const SDL_FRect dst{x, top, tile, height};

@@ -302,6 +302,34 @@ TEST_F(SdlWindowTest, SpritesOfAnySizeAreCopiedAtTheirOwnPixelSize) {
     }
 }
 
+TEST_F(SdlWindowTest, StripTilesAreCopiesThatMeetWithoutAGap) {
+    // 37.6 pixels across: the texture is made 38 wide, and the tiles must be 38 apart.
+    writeSprite("stripes", stripes(38));
+    auto window = open();
+    SDL_Window* sdl = onlyWindow();
+    ASSERT_NE(sdl, nullptr);
+    for (const int windowScale : {1, 2}) {
+        SCOPED_TRACE(::testing::Message() << "window x" << windowScale);
+        SDL_SetWindowSize(sdl, windowScale * kW, windowScale * kH);
+        const float side = 37.6f / (kPpu * windowScale);
+        for (const float offset : {0.0f, 0.3f}) {
+            for (int frame = 0; frame < 2; ++frame) {
+                window->beginFrame(kClear);
+                window->drawSprite(Camera2D{},
+                                   strip(sprite("stripes", {}, {side, side}), offset, true));
+                window->endFrame();
+            }
+            const Image shot = shoot(*window);
+            ASSERT_TRUE(shot.valid());
+            // Across the whole width, over many tile seams.
+            EXPECT_GT(pureShare(shot, windowScale * kW / 2, windowScale * kH / 2, windowScale * kW),
+                      0.95)
+                << "offset " << offset << ": tiles scaled or apart";
+        }
+    }
+    EXPECT_EQ(diag_.str(), "");
+}
+
 TEST_F(SdlWindowTest, AScaleAnimationCoversItsBoxAndSettlesToACopy) {
     writeSprite("stripes", stripes(45));
     auto window = open();
