@@ -174,8 +174,10 @@ const CachedTexture* SpriteCache::nearest(std::string_view name, Size size) {
             s = kept.erase(s);  // evicted
             continue;
         }
+        // Less than half the size would show blurred: then a texture of this size is made.
+        const bool sharpEnough = 2 * s->width >= size.width && 2 * s->height >= size.height;
         const int gap = std::abs(s->width - size.width) + std::abs(s->height - size.height);
-        if (best == nullptr || gap < bestGap) {
+        if (sharpEnough && (best == nullptr || gap < bestGap)) {
             best = art;
             bestGap = gap;
         }

@@ -32,9 +32,9 @@ struct SpriteTexture {
 // Sprite textures, rasterised from assets/sprites/<name>.svg at exactly the pixel size they
 // land on the screen and kept in a least-recently-used cache with a pixel budget, so a draw
 // in steady state is a copy. A size asked for the first time while the sprite has textures of
-// other sizes (an animated scale) is drawn from the nearest of them; only a size asked for
-// again in a later frame is rasterised. Art that cannot be opened or rasterised is reported
-// once and then skipped.
+// other sizes (an animated scale) is drawn from the nearest of them at least half as big;
+// only a size asked for again in a later frame, or with nothing near enough, is rasterised. Art
+// that cannot be opened or rasterised is reported once and then skipped.
 class SpriteCache {
 public:
     // `rasters` is where the first frame's rasters are kept between launches.
