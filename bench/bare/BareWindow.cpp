@@ -1,8 +1,8 @@
-// The least a windowed frame can cost: a 540x960 window with the game's renderer choice (the
-// same header decides, TUMBLEWICK_RENDERER included) that presents one full-canvas texture
-// per frame, paced to 60 frames a second like the game. bench/window runs it next to the game
-// so the game's figures have a floor to compare with. Links SDL2 only.
-//   tw_bare_window [--frames N]   (default 1)
+// The least a windowed frame can cost: a window (540x960 unless told) with the game's renderer
+// choice (the same header decides, TUMBLEWICK_RENDERER included) that presents one texture of
+// the window's size per frame, paced to 60 frames a second like the game. bench/window runs it
+// next to the game so the game's figures have a floor to compare with. Links SDL2 only.
+//   tw_bare_window [--frames N] [--window WxH]   (default 1 frame, 540x960)
 #include <SDL2/SDL.h>
 
 #include "platform/sdl/RendererChoice.h"
@@ -18,8 +18,7 @@
 
 namespace {
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
+constexpr int kMaxSide = 16384;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
 struct WindowDeleter {
@@ -70,22 +69,22 @@ RendererPtr makeRenderer(SDL_Window* window) {
 }
 
 // A gradient rather than a flat colour, so no renderer can take a shortcut on it.
-TexturePtr makeCanvas(SDL_Renderer* renderer) {
+TexturePtr makeCanvas(SDL_Renderer* renderer, int width, int height) {
     TexturePtr texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_STATIC, kWidth, kHeight));
+                                         SDL_TEXTUREACCESS_STATIC, width, height));
     if (!texture) {
         return texture;
     }
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            const auto r = static_cast<std::uint32_t>(x * 255 / kWidth);
-            const auto g = static_cast<std::uint32_t>(y * 255 / kHeight);
-            pixels[static_cast<std::size_t>(y) * kWidth + x] =
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const auto r = static_cast<std::uint32_t>(x * 255 / width);
+            const auto g = static_cast<std::uint32_t>(y * 255 / height);
+            pixels[static_cast<std::size_t>(y) * width + x] =
                 0xff000000u | r << 16 | g << 8 | 0x80u;
         }
     }
-    if (SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), kWidth * 4) != 0) {
+    if (SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), width * 4) != 0) {
         texture.reset();
     }
     return texture;
@@ -97,16 +96,35 @@ bool parseFrames(std::string_view text, long long& frames) {
     return !text.empty() && text.front() != '-' && res.ec == std::errc() && res.ptr == end;
 }
 
+// "WxH", each side from 1 to kMaxSide, as the game's --window takes it.
+bool parseSize(std::string_view text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string_view::npos) {
+        return false;
+    }
+    const auto side = [](std::string_view part, int& out) {
+        const char* end = part.data() + part.size();
+        const auto res = std::from_chars(part.data(), end, out);
+        return !part.empty() && part.front() != '-' && part.front() != '+' &&
+               res.ec == std::errc() && res.ptr == end && out >= 1 && out <= kMaxSide;
+    };
+    return side(text.substr(0, x), width) && side(text.substr(x + 1), height);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     long long frames = 1;
+    int width = 540;
+    int height = 960;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg(argv[i]);
         if (arg == "--frames" && i + 1 < argc && parseFrames(argv[i + 1], frames)) {
             ++i;
+        } else if (arg == "--window" && i + 1 < argc && parseSize(argv[i + 1], width, height)) {
+            ++i;
         } else {
-            std::cerr << "tw_bare_window: usage: tw_bare_window [--frames N]\n";
+            std::cerr << "tw_bare_window: usage: tw_bare_window [--frames N] [--window WxH]\n";
             return 2;
         }
     }
@@ -116,7 +134,7 @@ int main(int argc, char** argv) {
         std::cerr << "tw_bare_window: cannot start SDL video: " << SDL_GetError() << '\n';
         return 1;
     }
-    const WindowPtr window(tw::createWindow("Bare window", kWidth, kHeight));
+    const WindowPtr window(tw::createWindow("Bare window", width, height));
     if (!window) {
         std::cerr << "tw_bare_window: cannot open window: " << SDL_GetError() << '\n';
         return 1;
@@ -126,8 +144,8 @@ int main(int argc, char** argv) {
         std::cerr << "tw_bare_window: cannot create a renderer: " << SDL_GetError() << '\n';
         return 1;
     }
-    SDL_RenderSetLogicalSize(renderer.get(), kWidth, kHeight);
-    const TexturePtr canvas = makeCanvas(renderer.get());
+    SDL_RenderSetLogicalSize(renderer.get(), width, height);
+    const TexturePtr canvas = makeCanvas(renderer.get(), width, height);
     if (!canvas) {
         std::cerr << "tw_bare_window: cannot create the canvas texture: " << SDL_GetError() << '\n';
         return 1;

@@ -85,6 +85,13 @@ void copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& dst, do
     SDL_RenderGeometry(renderer, texture, v, 5, kIndices, 12);
 }
 
+// A side of `pixels` output pixels in logical units, a quarter pixel long: the software
+// renderer cuts a scaled box to whole pixels, and this lands it on the texture's own size, so
+// the copy is not scaled.
+float exactSide(int pixels, float scale) {
+    return (static_cast<float>(pixels) + 0.25f) / scale;
+}
+
 }  // namespace
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, int logicalWidth, int logicalHeight,
@@ -124,6 +131,7 @@ SurfacePtr SdlCanvas::readPixels() {
 }
 
 void SdlCanvas::clear(Color color) {
+    sprites_.nextFrame();
     // RenderClear covers the whole window, bars included: clear black, then fill the canvas.
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -155,11 +163,18 @@ void SdlCanvas::sprite(const Camera2D& camera, const SpriteDraw& draw) {
         cy - reach > static_cast<float>(logicalH_)) {
         return;
     }
-    const SDL_FRect dst{cx - 0.5f * w, cy - 0.5f * h, w, h};
-    const CachedTexture* art = sprites_.texture(draw.sprite, w, h);
+    SDL_FRect dst{cx - 0.5f * w, cy - 0.5f * h, w, h};
+    const auto [art, exact] = sprites_.texture(draw.sprite, w, h);
     if (art == nullptr) {
         drawMissing(renderer_, dst);
         return;
+    }
+    if (exact) {
+        const Vec2 scale = outputScale(renderer_);
+        dst.w = exactSide(art->width, scale.x);
+        dst.h = exactSide(art->height, scale.y);
+        dst.x = cx - 0.5f * static_cast<float>(art->width) / scale.x;
+        dst.y = cy - 0.5f * static_cast<float>(art->height) / scale.y;
     }
     SDL_Texture* texture = art->texture.get();
     chooseBlend(*art, alpha, draw.rotationDeg == 0.0f);
@@ -189,12 +204,27 @@ void SdlCanvas::strip(const SpriteDraw& draw, float centerX, float centerY, floa
     // texture left, then tiles fill the view on both sides.
     float x = centerX - 0.5f * tile - shift * tile;
     x -= std::ceil(x / tile) * tile;
-    const CachedTexture* art = sprites_.texture(draw.sprite, tile, height);
+    const auto [art, exact] = sprites_.texture(draw.sprite, tile, height);
     SDL_Texture* texture = art != nullptr ? art->texture.get() : nullptr;
     const SDL_RendererFlip flip = draw.size.x < 0.0f ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
     if (art != nullptr) {
         chooseBlend(*art, alpha, true);
         SDL_SetTextureAlphaMod(texture, alpha);
+    }
+    if (exact) {
+        // Tiles of the texture's own size on whole output pixels: each one a copy, and the
+        // next starts on the pixel after the last one ends.
+        const Vec2 scale = outputScale(renderer_);
+        const float h = exactSide(art->height, scale.y);
+        for (int px = static_cast<int>(std::floor(x * scale.x));
+             static_cast<float>(px) < static_cast<float>(logicalW_) * scale.x; px += art->width) {
+            // The renderer cuts towards zero: a tile starting left of the canvas is moved a
+            // pixel further left so that it still ends where the next one starts.
+            const float at = (static_cast<float>(px) + (px >= 0 ? 0.25f : -0.75f)) / scale.x;
+            const SDL_FRect dst{at, top, exactSide(art->width, scale.x), h};
+            copy(renderer_, texture, dst, 0.0, flip, alpha);
+        }
+        return;
     }
     for (; x < static_cast<float>(logicalW_); x += tile) {
         const SDL_FRect dst{x, top, tile, height};
@@ -225,18 +255,21 @@ void SdlCanvas::screenSprite(const UiDraw& draw) {
     if (!(w >= 0.5f) || !(h >= 0.5f) || fill <= 0.0f || draw.color.a == 0) {
         return;
     }
-    const SDL_FRect dst{draw.rect.topLeft.x, draw.rect.topLeft.y, w * fill, h};
-    const CachedTexture* art = sprites_.texture(draw.sprite, w, h);
+    SDL_FRect dst{draw.rect.topLeft.x, draw.rect.topLeft.y, w * fill, h};
+    const auto [art, exact] = sprites_.texture(draw.sprite, w, h);
     if (art == nullptr) {
         drawMissing(renderer_, dst);
         return;
     }
     SDL_Texture* texture = art->texture.get();
     chooseBlend(*art, draw.color.a, true);
-    int tw = 0;
-    int th = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-    const SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(tw * fill))), th};
+    const SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(art->width * fill))),
+                       art->height};
+    if (exact) {
+        const Vec2 scale = outputScale(renderer_);
+        dst.w = exactSide(src.w, scale.x);
+        dst.h = exactSide(src.h, scale.y);
+    }
     // The texture is shared with every other use of the sprite: tint it for this copy only.
     SDL_SetTextureColorMod(texture, draw.color.r, draw.color.g, draw.color.b);
     SDL_SetTextureAlphaMod(texture, draw.color.a);

@@ -186,7 +186,9 @@ void TextRenderer::draw(const TextDraw& draw) {
             x -= w - inset;
             break;
     }
-    const SDL_FRect dst{x, draw.position.y - 0.5f * h, w, h};
+    // A quarter pixel over, so the renderer's cut to whole pixels keeps the texture's size
+    // and the copy is not scaled.
+    const SDL_FRect dst{x, draw.position.y - 0.5f * h, w + 0.25f / scale.x, h + 0.25f / scale.y};
     SDL_SetTextureAlphaMod(rendered->texture.get(), draw.color.a);
     SDL_RenderCopyF(renderer_, rendered->texture.get(), nullptr, &dst);
 }

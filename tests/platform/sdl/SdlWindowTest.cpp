@@ -248,6 +248,112 @@ TEST_F(SdlWindowTest, SpritesAreRasterisedAtTheSizeTheyAreShown) {
     }
 }
 
+// One stripe per output pixel, `n` of them across a square: only a raster of exactly the drawn
+// size, copied as it is, keeps every stripe a pure colour.
+std::string stripes(int n) {
+    std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(n) +
+                      "' height='" + std::to_string(n) + "' viewBox='0 0 " + std::to_string(n) +
+                      ' ' + std::to_string(n) + "'>";
+    for (int i = 0; i < n; ++i) {
+        svg += "<rect x='" + std::to_string(i) + "' y='0' width='1' height='" + std::to_string(n) +
+               "' fill='" + (i % 2 == 0 ? "#ff0000" : "#0000ff") + "'/>";
+    }
+    return svg + "</svg>";
+}
+
+// How many pixels of the middle row across the sprite's inside are pure red or blue.
+double pureShare(const Image& shot, int centre, int row, int width) {
+    int pure = 0;
+    int total = 0;
+    for (int x = centre - width / 2 + 2; x < centre + width / 2 - 2; ++x, ++total) {
+        const Rgb px = shot.at(x, row);
+        pure += near(px, kRed, 40) || near(px, kBlue, 40) ? 1 : 0;
+    }
+    return total > 0 ? static_cast<double>(pure) / total : 0.0;
+}
+
+TEST_F(SdlWindowTest, SpritesOfAnySizeAreCopiedAtTheirOwnPixelSize) {
+    struct Case {
+        int windowScale;
+        int pixels;  // output pixels across, none a multiple of 8
+    };
+    const Case cases[] = {{1, 37}, {1, 45}, {2, 74}, {2, 90}};
+    auto window = open();
+    SDL_Window* sdl = onlyWindow();
+    ASSERT_NE(sdl, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "window x" << c.windowScale << ", " << c.pixels << " pixels");
+        const std::string name = "stripes" + std::to_string(c.pixels);
+        writeSprite(name, stripes(c.pixels));
+        SDL_SetWindowSize(sdl, c.windowScale * kW, c.windowScale * kH);
+        const float side = static_cast<float>(c.pixels) / (kPpu * c.windowScale);
+        // Twice, so the size has settled: the second frame draws what the first one asked for.
+        for (int frame = 0; frame < 2; ++frame) {
+            window->beginFrame(kClear);
+            window->drawSprite(Camera2D{}, sprite(name, {}, {side, side}));
+            window->endFrame();
+        }
+        const Image shot = shoot(*window);
+        ASSERT_TRUE(shot.valid());
+        const double pure =
+            pureShare(shot, c.windowScale * kW / 2, c.windowScale * kH / 2, c.pixels);
+        EXPECT_GT(pure, 0.95) << "stripes blurred: the raster was scaled to the box";
+    }
+}
+
+TEST_F(SdlWindowTest, StripTilesAreCopiesThatMeetWithoutAGap) {
+    // 37.6 pixels across: the texture is made 38 wide, and the tiles must be 38 apart.
+    writeSprite("stripes", stripes(38));
+    auto window = open();
+    SDL_Window* sdl = onlyWindow();
+    ASSERT_NE(sdl, nullptr);
+    for (const int windowScale : {1, 2}) {
+        SCOPED_TRACE(::testing::Message() << "window x" << windowScale);
+        SDL_SetWindowSize(sdl, windowScale * kW, windowScale * kH);
+        const float side = 37.6f / (kPpu * windowScale);
+        for (const float offset : {0.0f, 0.3f}) {
+            for (int frame = 0; frame < 2; ++frame) {
+                window->beginFrame(kClear);
+                window->drawSprite(Camera2D{},
+                                   strip(sprite("stripes", {}, {side, side}), offset, true));
+                window->endFrame();
+            }
+            const Image shot = shoot(*window);
+            ASSERT_TRUE(shot.valid());
+            // Across the whole width, over many tile seams.
+            EXPECT_GT(pureShare(shot, windowScale * kW / 2, windowScale * kH / 2, windowScale * kW),
+                      0.95)
+                << "offset " << offset << ": tiles scaled or apart";
+        }
+    }
+    EXPECT_EQ(diag_.str(), "");
+}
+
+TEST_F(SdlWindowTest, AScaleAnimationCoversItsBoxAndSettlesToACopy) {
+    writeSprite("stripes", stripes(45));
+    auto window = open();
+    const auto frame = [&](float pixels) {
+        window->beginFrame(kClear);
+        window->drawSprite(Camera2D{}, sprite("stripes", {}, {pixels / kPpu, pixels / kPpu}));
+        window->endFrame();
+    };
+    frame(30.0f);  // the first frame makes what it shows
+    // Growing one pixel a frame: no size is asked for twice, so each frame is drawn from the
+    // nearest texture the sprite has, and still shows the art over its whole box.
+    for (int pixels = 31; pixels <= 45; ++pixels) {
+        frame(static_cast<float>(pixels));
+    }
+    Image shot = shoot(*window);
+    ASSERT_TRUE(shot.valid());
+    EXPECT_FALSE(near(shot.at(270 - 20, 480), kClearRgb)) << "the box is not covered";
+    EXPECT_TRUE(near(shot.at(270 - 26, 480), kClearRgb)) << "drawn past its box";
+    // The screenshot draws the last frame again, a later frame asking for the same size: by
+    // then the size has settled and is made at its size and copied.
+    EXPECT_GT(pureShare(shot, 270, 480, 45), 0.95) << "the settled size is still scaled";
+    EXPECT_EQ(diag_.str(), "");
+}
+
 TEST_F(SdlWindowTest, SpriteCacheEvictsAndStillDrawsEvictedArt) {
     writeSprite("square", kRedSquare);
     auto window = open();
