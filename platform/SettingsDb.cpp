@@ -1,5 +1,6 @@
 #include "platform/SettingsDb.h"
 
+#include "platform/MainThread.h"
 #include "platform/SqliteTransaction.h"
 
 #include <sqlite3.h>
@@ -114,7 +115,7 @@ SettingsDb::Opened SettingsDb::open(const std::filesystem::path& file, int busyM
     for (;;) {
         Opened opened = openOnce(file, busyMs);
         const auto* error = std::get_if<Error>(&opened);
-        if (error == nullptr || !error->busy || Clock::now() >= deadline) {
+        if (error == nullptr || !error->busy || !kMainThreadMayWait || Clock::now() >= deadline) {
             return opened;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -1,5 +1,6 @@
 #include "platform/SqliteFile.h"
 
+#include "platform/MainThread.h"
 #include "platform/SqliteTransaction.h"
 
 #include <sqlite3.h>
@@ -100,7 +101,7 @@ SqliteFile::Opened SqliteFile::open(const std::filesystem::path& file, const std
             return self;
         }
         Error failed = self->error(code);
-        if (!failed.busy || Clock::now() >= deadline) {
+        if (!failed.busy || !kMainThreadMayWait || Clock::now() >= deadline) {
             return failed;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
