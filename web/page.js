@@ -197,6 +197,12 @@
     print: (line) => console.log(line),
     printErr: (line) => console.warn(line),
     onRuntimeInitialized: () => { if (registration) takeNewVersion(registration); },
+    // The game ends its process once everything is saved (the window was closed, --frames
+    // ran out): the page stays, and says so.
+    quit: (status, toThrow) => {
+      Module.onGameEnd(status);
+      throw toThrow;
+    },
     onGameEnd: (status) => {
       sync();
       show(status === 0 ? 'The game has ended. Reload the page to play again.'
