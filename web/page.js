@@ -183,6 +183,7 @@
     });
   }
   let registration = null;
+  let mainReturned = false;
   if ('serviceWorker' in navigator && window.isSecureContext) {
     navigator.serviceWorker.register('sw.js').then((reg) => {
       registration = reg;
@@ -199,10 +200,12 @@
     onRuntimeInitialized: () => { if (registration) takeNewVersion(registration); },
     // The game ends its process once everything is saved (the window was closed, --frames
     // ran out): the page stays, and says so.
+    // (main itself returns at once, leaving the frames to the browser: not an end.)
     quit: (status, toThrow) => {
-      Module.onGameEnd(status);
+      if (status !== 0 || mainReturned) Module.onGameEnd(status);
       throw toThrow;
     },
+    postRun: [() => { mainReturned = true; }],
     onGameEnd: (status) => {
       sync();
       show(status === 0 ? 'The game has ended. Reload the page to play again.'

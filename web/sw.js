@@ -8,7 +8,9 @@ const CACHE = 'tumblewick-' + VERSION;
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) =>
-    cache.addAll(FILES.map((f) => new Request(f, { cache: 'reload' })))));
+    // Checked with the server (a file the page has just loaded costs a 304, not a second
+    // download), never taken stale from the HTTP cache, which could mix two builds.
+    cache.addAll(FILES.map((f) => new Request(f, { cache: 'no-cache' })))));
 });
 
 self.addEventListener('message', (event) => {
@@ -26,7 +28,8 @@ self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
   // The address's options (?trace, ?seed=5) do not change which file is served.
-  event.respondWith(caches.open(CACHE)
-    .then((cache) => cache.match(request, { ignoreSearch: true }))
+  // Looked up without opening the cache: opening would make an empty one again for a build
+  // whose cache the next worker has just removed.
+  event.respondWith(caches.match(request, { cacheName: CACHE, ignoreSearch: true })
     .then((hit) => hit || fetch(request)));
 });
