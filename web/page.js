@@ -176,6 +176,7 @@
   // the new one takes over once this page has loaded every file it needs.
   function takeNewVersion(reg) {
     const hand = (w) => { if (w) w.postMessage('activate'); };
+    reg.update().catch(() => {});  // look for a new build at every start (offline: none)
     hand(reg.waiting);
     reg.addEventListener('updatefound', () => {
       const w = reg.installing;

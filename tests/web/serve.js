@@ -20,6 +20,7 @@ function serve(state, port = 0) {
   const packed = new Map();  // file -> [mtime, gzipped]: compressed once per version
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
+    if (state.log) state.log.push(req.url + ' from ' + state.dir);
     let name = decodeURIComponent(url.pathname);
     if (name.endsWith('/')) name += 'index.html';
     const file = path.join(state.dir, path.normalize(name).replace(/^([/\\.])+/, ''));

@@ -124,8 +124,9 @@ async function storedSettings(page) {
   }));
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tw-idb-'));
   try {
+    // The file and its log; not the log's index, which SQLite makes again from the log.
     for (const [key, bytes] of Object.entries(files)) {
-      if (key.startsWith('/data/settings.db')) {
+      if (key === '/data/settings.db' || key === '/data/settings.db-wal') {
         fs.writeFileSync(path.join(dir, path.basename(key)), Buffer.from(bytes));
       }
     }
@@ -278,27 +279,39 @@ test('a rebuilt site replaces every file at the next start', async () => {
     .replace(/const VERSION = '[^']*'/, "const VERSION = 'rebuilt'");
   fs.writeFileSync(path.join(rebuilt, 'sw.js'), sw);
   const context = await browser.newContext(PHONE);
+  state.log = [];
   try {
     let run = await open(context);
     await menu(run);
     await run.page.evaluate(() => navigator.serviceWorker.ready);
+    state.log.push('--- rebuilt');
     state.dir = rebuilt;
     await run.page.close();
     run = await open(context);  // the old build starts, and fetches the new worker
     await line(run, { event: 'scene', name: 'MainMenu' });
     // Once this page has every file, the new worker takes over and drops the old cache.
-    await run.page.waitForFunction(
-      async () => (await caches.keys()).join() === 'tumblewick-rebuilt', null, { timeout: 20000 });
+    // The browser's own look for a new worker at this start (page.js asks for it too, but
+    // headless Chromium does not always run it within the test's time).
+    await run.page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+    const end = Date.now() + 20000;
+    while ((await run.page.evaluate(async () => (await caches.keys()).join())) !==
+           'tumblewick-rebuilt') {
+      assert.ok(Date.now() < end, 'the new build never took over:\n' + state.log.join('\n'));
+      await run.page.waitForTimeout(200);
+    }
     await run.page.close();
     run = await open(context);
     await line(run, { event: 'scene', name: 'MainMenu' });
     const served = await run.page.evaluate(async () => {
       const keys = await caches.keys();
       const cache = await caches.open('tumblewick-rebuilt');
-      const script = await (await cache.match('page.js')).text();
-      return { keys, script, live: await (await fetch('page.js')).text() };
+      const urls = (await cache.keys()).map((r) => r.url);
+      const hit = await cache.match(new URL('page.js', location.href).href);
+      return { keys, urls, script: hit ? await hit.text() : '',
+               live: await (await fetch('page.js')).text() };
     });
-    assert.deepEqual(served.keys, ['tumblewick-rebuilt']);
+    assert.deepEqual(served.keys, ['tumblewick-rebuilt'], (state.log || []).join('\n'));
+    assert.equal(served.urls.length, 10, served.urls.join(' '));
     assert.match(served.script, /\/\/ rebuilt/);
     assert.match(served.live, /\/\/ rebuilt/);
     await context.close();
