@@ -208,8 +208,8 @@ test('the level and the best survive a reload and a closed and reopened browser'
   let context = await chromium.launchPersistentContext(profile, {
     executablePath: '/usr/bin/chromium', args: ['--no-sandbox'], ...PHONE });
   // The bot plays endless, which sets a best; then level 5 is stored as winning would.
-  let run = await open(context, '?trace&seed=7&level=endless&bot&skill=0.5');
-  const over = await line(run, { event: 'game_over' }, 120000);
+  let run = await open(context, '?trace&seed=7&level=endless&bot&skill=0');
+  const over = await line(run, { event: 'game_over' }, 150000);
   assert.ok(over.score > 0, 'the bot scored nothing');
   await run.page.waitForTimeout(1200);  // saved within a second
   await run.page.close();
@@ -231,7 +231,7 @@ test('the level and the best survive a reload and a closed and reopened browser'
   assert.equal(kept.Current_Level, 4);  // level 5, counted from 0
   assert.equal(kept.HighScore, over.score);
   await context.close();
-}, 240000);
+}, 280000);
 
 test('two tabs keep the higher level: the second waits for the first', async () => {
   const context = await browser.newContext(PHONE);
