@@ -71,7 +71,7 @@
       return;
     }
     syncing = true;
-    Module.FS.syncfs(false, (err) => {
+    const done = (err) => {
       syncing = false;
       if (err) {
         storageOk = false;
@@ -82,7 +82,12 @@
         again = false;
         sync();
       }
-    });
+    };
+    try {
+      Module.FS.syncfs(false, done);
+    } catch (e) {
+      done(e);
+    }
   }
 
   // One tab holds the data folder at a time, so a tab never writes an older level or best
@@ -110,15 +115,25 @@
     fs.mkdir(DATA);
     fs.mount(fs.filesystems.IDBFS, {}, DATA);
     Module.addRunDependency('tumblewick-data');
+    const loaded = (err) => {
+      if (err) {
+        storageOk = false;
+        warnNotKept(String(err && (err.message || err.name || err)));
+      }
+      started = true;
+      Module.removeRunDependency('tumblewick-data');
+    };
     holdData().then(() => {
-      fs.syncfs(true, (err) => {
-        if (err) {
-          storageOk = false;
-          warnNotKept(String(err && (err.message || err.name || err)));
-        }
-        started = true;
-        Module.removeRunDependency('tumblewick-data');
-      });
+      // Without IndexedDB (some private windows) the folder stays in memory only.
+      if (!window.indexedDB) {
+        loaded('no IndexedDB');
+        return;
+      }
+      try {
+        fs.syncfs(true, loaded);
+      } catch (e) {
+        loaded(e);
+      }
     });
     if (navigator.storage && navigator.storage.persist) {
       navigator.storage.persist().catch(() => {});

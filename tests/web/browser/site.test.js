@@ -249,6 +249,19 @@ test('two tabs keep the higher level: the second waits for the first', async () 
   await context.close();
 });
 
+test('where the browser refuses storage the game plays on and says so once', async () => {
+  const context = await browser.newContext(PHONE);
+  // As in a private window that offers no IndexedDB.
+  await context.addInitScript(() => { delete window.indexedDB; });
+  const run = await open(context);
+  await menu(run);
+  const notice = run.page.locator('#notice');
+  assert.match(await notice.innerText(), /progress will not be kept/);
+  await tap(run, AT.endless);
+  await line(run, { event: 'button', name: 'Endless_Button' });
+  await context.close();
+});
+
 test('offline, a reload starts the game from the service worker alone', async () => {
   state.noStore = true;
   try {
