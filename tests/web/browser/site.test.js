@@ -169,6 +169,26 @@ test('taps on the menu and the introduction start a run, which ends with its end
     await context.close();
   });
 
+test('a hidden page pauses the run', async () => {
+  const context = await browser.newContext(PHONE);
+  const run = await open(context, '?trace&seed=7');
+  await menu(run);
+  await tap(run, AT.endless);
+  await line(run, { event: 'scene', name: 'Scene with downsize images' });
+  await run.page.waitForTimeout(800);
+  await tap(run, AT.introPlay);
+  await line(run, { event: 'button', name: 'Tap_To_Play_1' });
+  // The tab goes to the background (the page keeps drawing here, so the pause is seen).
+  await run.page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await line(run, { event: 'panel', name: 'Pause_Pannel', shown: true });
+  assert.deepEqual(run.errors, []);
+  await context.close();
+});
+
 test('the back button is the game\'s Back: it opens the quit confirmation', async () => {
   const context = await browser.newContext(PHONE);
   const run = await open(context);
