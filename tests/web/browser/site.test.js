@@ -227,18 +227,28 @@ test('the level and the best survive a reload and a closed and reopened browser'
   const profile = await persistentProfile();
   let context = await chromium.launchPersistentContext(profile, {
     executablePath: '/usr/bin/chromium', args: ['--no-sandbox'], ...PHONE });
-  // The bot plays endless, which sets a best; then level 5 is stored as winning would.
-  let run = await open(context, '?trace&seed=7&level=endless&bot&skill=0');
+  // Until every write is in browser storage (half a second apart; more on a loaded machine).
+  async function settled(page, want) {
+    const started = Date.now();
+    let saved = await storedSettings(page);
+    while (Object.entries(want).some(([k, v]) => saved[k] !== v) && Date.now() - started < 4000) {
+      await page.waitForTimeout(100);
+      saved = await storedSettings(page);
+    }
+    return saved;
+  }
+  // Level 5 stored as winning would; then the bot plays endless (the level becomes endless's
+  // 100) and sets a best.
+  let run = await open(context, '?trace&level=5');
+  await line(run, { event: 'scene', name: 'Scene with downsize images' });
+  assert.equal((await settled(run.page, { Current_Level: 4 })).Current_Level, 4);
+  await run.page.close();
+  run = await open(context, '?trace&seed=7&level=endless&bot&skill=0');
   const over = await line(run, { event: 'game_over' }, 150000);
   assert.ok(over.score > 0, 'the bot scored nothing');
-  await run.page.waitForTimeout(1200);  // saved within a second
-  await run.page.close();
-  run = await open(context, '?trace&level=5');
-  await line(run, { event: 'scene', name: 'Scene with downsize images' });
-  await run.page.waitForTimeout(1500);  // saved within a second
-  const saved = await storedSettings(run.page);
+  const saved = await settled(run.page, { HighScore: over.score, Current_Level: 100 });
   assert.equal(saved.HighScore, over.score);
-  assert.equal(saved.Current_Level, 4);
+  assert.equal(saved.Current_Level, 100);
   await run.page.reload();
   await line(run, { event: 'scene', name: 'Scene with downsize images' });
   assert.equal((await storedSettings(run.page)).HighScore, over.score);
@@ -248,7 +258,7 @@ test('the level and the best survive a reload and a closed and reopened browser'
   run = await open(context);
   await menu(run);
   const kept = await storedSettings(run.page);
-  assert.equal(kept.Current_Level, 4);  // level 5, counted from 0
+  assert.equal(kept.Current_Level, 100);
   assert.equal(kept.HighScore, over.score);
   await context.close();
 }, 280000);
@@ -373,6 +383,7 @@ test('the first visit transfers at most 2.5 MB, compressed', async () => {
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   await cdp.send('Network.enable');
+  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });  // a first visit
   const bytes = new Map();
   cdp.on('Network.responseReceived', (e) => bytes.set(e.requestId, { url: e.response.url, n: 0 }));
   cdp.on('Network.loadingFinished', (e) => {
