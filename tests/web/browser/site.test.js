@@ -46,6 +46,7 @@ before(async () => {
 
 after(async () => {
   await browser.close();
+  site.server.closeAllConnections();  // the browser's kept-alive sockets would hold the run
   site.server.close();
   for (const dir of profiles) fs.rmSync(dir, { recursive: true, force: true });
 });
