@@ -5,16 +5,15 @@
 #include "app/ServiceCommands.h"
 
 #include <array>
-#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -22,12 +21,14 @@
 #include "missions/Mission_Data_Manager.h"
 #include "missions/StoredKeys.h"
 #include "platform/Audio.h"
+#include "platform/DecimalText.h"
 #include "platform/Engine.h"
 #include "platform/Excerpt.h"
 #include "platform/FileReason.h"
 #include "platform/FileUrl.h"
 #include "platform/Fnv1a.h"
 #include "platform/FolderCopy.h"
+#include "platform/FrameLoop.h"
 #include "platform/JsonText.h"
 #include "platform/RunRecorder.h"
 #include "platform/RunReplay.h"
@@ -155,12 +156,7 @@ constexpr const char* kStoredKeys[] = {keys::kMissionMode, keys::kCurrentLevel, 
 
 // The ad settings as --ads takes them, each number written so that it reads back the same.
 std::string adsText(const AdSettings& ads) {
-    auto number = [](double value) {
-        std::array<char, 64> buffer{};
-        const auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                     std::chars_format::fixed);
-        return std::string(buffer.data(), r.ptr);
-    };
+    auto number = [](double value) { return shortestFixed(value); };
     return "fill=" + number(ads.fill) + ",delay=" + number(ads.delay) +
            ",fail=" + number(ads.fail) + ",playfail=" + number(ads.playFail);
 }
@@ -248,28 +244,43 @@ void startGame(Engine& engine) {
     engine.loadScene(kMenuSceneName);
 }
 
-int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
-           const CommittedHook& committed) {
-    if (cl.help) {
-        out << helpText(cl.command);
-        return 0;
-    }
-    if (cl.version) {
-        out << "tumblewick " << TW_VERSION << "\n";
-        return 0;
-    }
-    switch (cl.command) {
-        case CommandLine::Command::Events:
-            return runEventsCommand(cl, out, diag);
-        case CommandLine::Command::Notifications:
-            return runNotificationsCommand(cl, out, diag);
-        case CommandLine::Command::NotifyDue:
-            return runNotifyDueCommand(cl, findAssets(cl.assetsDir).dir, out, diag);
-        case CommandLine::Command::Play:
-            break;
-    }
+// Everything a run holds from its set-up to its end, in the order it is made.
+struct App::State {
+    State(const CommandLine& commandLine, std::ostream& o, std::ostream& d)
+        : cl(commandLine), run(commandLine), out(o), diag(d) {}
+    const CommandLine cl;
     std::optional<RunReplay> replay;
-    CommandLine run = cl;  // what this run is, with what a recording fixes filled in
+    std::optional<FolderCopy> replayCopy;  // a replay's private copy of a named data folder
+    CommandLine run;  // what this run is, with what a recording fixes filled in
+    std::ostream& out;
+    std::ostream& diag;
+    std::unique_ptr<SettingsStore> ownStore;
+    std::unique_ptr<AudioOut> audio;
+    std::unique_ptr<SdlWindow> window;
+    std::uint64_t seed = 0;
+    std::unique_ptr<Engine> ownEngine;
+    std::unique_ptr<RunRecorder> ownRecorder;
+    long long frames = 0;
+    Autopilot pilot;
+    std::optional<Bot> bot;
+    std::chrono::steady_clock::time_point last;
+};
+
+App::App(const CommandLine& commandLine, std::ostream& out, std::ostream& diag)
+    : state_(std::make_unique<State>(commandLine, out, diag)) {}
+
+App::~App() = default;
+
+bool App::headless() const {
+    return state_->cl.headless;
+}
+
+std::optional<int> App::setUp() {
+    State& st = *state_;
+    const CommandLine& cl = st.cl;
+    std::ostream& diag = st.diag;
+    auto& replay = st.replay;
+    CommandLine& run = st.run;
     if (cl.replayFile) {
         std::string error;
         replay = RunReplay::load(*cl.replayFile, error);
@@ -323,7 +334,7 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
     // alone. Pointed at a data folder on purpose it starts from that folder's settings, but
     // plays on a private copy: a replay never changes a player's progress.
     const bool privateStore = replay && !cl.dataDir;
-    std::optional<FolderCopy> replayCopy;
+    auto& replayCopy = st.replayCopy;
     if (replay && cl.dataDir) {
         replayCopy = FolderCopy::make(*cl.dataDir, diag);
         if (!replayCopy) {
@@ -338,7 +349,8 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
         diag << "tumblewick: no data folder could be found; settings will not be kept\n";
     }
     // Held by pointer so that it can be closed, and so saved, before the window and the sound.
-    auto ownStore = std::make_unique<SettingsStore>(
+    auto& ownStore = st.ownStore;
+    ownStore = std::make_unique<SettingsStore>(
         dataDir.empty() ? std::filesystem::path() : dataDir / "settings.db", diag);
     SettingsStore& store = *ownStore;
     if (privateStore) {
@@ -349,15 +361,14 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
         for (const auto& [key, value] : replay->start().settings) {
             if (store.read(key) != value) {
                 diag << "tumblewick: " << key << " is " << store.read(key) << " in "
-                     << *cl.dataDir / "settings.db"
-                     << " but was " << value
+                     << *cl.dataDir / "settings.db" << " but was " << value
                      << " in the recorded run; the replay may go another way\n";
             }
         }
     }
 
-    std::unique_ptr<AudioOut> audio;
-    std::unique_ptr<SdlWindow> window;
+    auto& audio = st.audio;
+    auto& window = st.window;
     if (!cl.headless) {
         // Fitted to the screen, or where the player left it, unless a size is asked for.
         WindowRequest request{.exact = cl.windowSize, .fitToDisplay = true};
@@ -386,8 +397,10 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
         audio = std::make_unique<SilentAudioOut>();
     }
 
-    const std::uint64_t seed = run.seed ? *run.seed : std::random_device{}();
-    auto ownEngine = std::make_unique<Engine>(store, *audio, seed, diag);
+    st.seed = run.seed ? *run.seed : std::random_device{}();
+    const std::uint64_t seed = st.seed;
+    auto& ownEngine = st.ownEngine;
+    ownEngine = std::make_unique<Engine>(store, *audio, seed, diag);
     Engine& engine = *ownEngine;
     if (!dataDir.empty()) {
         engine.useDataDir(dataDir);
@@ -443,7 +456,8 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
                                                     {"saved", false},
                                                     {"reason", store.notSaving()}}));
     }
-    auto ownRecorder = std::make_unique<RunRecorder>();
+    auto& ownRecorder = st.ownRecorder;
+    ownRecorder = std::make_unique<RunRecorder>();
     RunRecorder& recorder = *ownRecorder;
     if (cl.recordFile) {
         for (const char* key : kStoredKeys) {
@@ -453,24 +467,22 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
             return 2;
         }
     }
-    long long frames = 0;
     if (replay) {
         engine.ignoreWindowInput(true);
         engine.setTouchSource(
-            [&replay, &frames](Engine& e) { replay->apply(std::size_t(frames), e.input()); });
+            [&st](Engine& e) { st.replay->apply(std::size_t(st.frames), e.input()); });
     }
     if (script) {
         engine.setInputScript(std::move(*script));
     }
-    Autopilot pilot;
     if (cl.autoplay) {
-        engine.setTouchSource([&pilot](Engine& e) { pilot.beforeFrame(e); });
+        engine.setTouchSource([&st](Engine& e) { st.pilot.beforeFrame(e); });
     }
-    Bot bot(botSeedFor(seed), run.player  ? *findPlayerProfile(*run.player)
-                              : run.skill ? profileForSkill(*run.skill)
-                                          : casualPlayer());
+    st.bot.emplace(botSeedFor(seed), run.player  ? *findPlayerProfile(*run.player)
+                                     : run.skill ? profileForSkill(*run.skill)
+                                                 : casualPlayer());
     if (cl.bot) {
-        engine.setTouchSource([&bot](Engine& e) { bot.beforeFrame(e); });
+        engine.setTouchSource([&st](Engine& e) { st.bot->beforeFrame(e); });
     }
     engine.attachWindow(window.get());
     registerGameScenes(engine, sceneOptions, menuOptions());
@@ -483,7 +495,20 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
     } else {
         startGame(engine);
     }
+    if (cl.headless && !cl.frames && !cl.seconds && !replay) {
+        diag << "tumblewick: running headless until stopped (--seconds or --frames stop it by "
+                "itself)\n";
+    }
+    st.last = std::chrono::steady_clock::now();
+    return std::nullopt;
+}
 
+bool App::step() {
+    State& st = *state_;
+    const CommandLine& cl = st.cl;
+    const auto& replay = st.replay;
+    Engine& engine = *st.ownEngine;
+    long long& frames = st.frames;
     auto done = [&] {
         if (engine.quitRequested() || (cl.frames && frames >= *cl.frames)) {
             return true;
@@ -494,45 +519,45 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
         // Headless, real time is simulated too: one 1/60 s step per frame.
         return cl.seconds && engine.time().realTime() + 1e-9 >= *cl.seconds;
     };
+    if (done()) {
+        return false;
+    }
+    // Headless, time is simulated: every frame is 1/60 s and nothing waits on the clock.
+    const auto now = std::chrono::steady_clock::now();
+    const float measured =
+        cl.headless ? kFrameSeconds
+                    : std::min(kLongestFrame, std::chrono::duration<float>(now - st.last).count());
+    st.last = now;
+    // A replay keeps the recorded steps; the window only paces and shows them.
+    const float dt = replay ? replay->frames()[std::size_t(frames)].delta : measured;
+    engine.frame(dt);
+    st.ownRecorder->record(dt, engine.input());
+    ++frames;
+    return true;
+}
+
+double App::frameSeconds() const {
+    return 1.0 / state_->ownEngine->time().targetFrameRate;
+}
+
+int App::finish(const CommittedHook& committed) {
+    State& st = *state_;
+    const CommandLine& cl = st.cl;
+    std::ostream& out = st.out;
+    std::ostream& diag = st.diag;
+    Engine& engine = *st.ownEngine;
+    auto& ownEngine = st.ownEngine;
+    auto& ownRecorder = st.ownRecorder;
+    auto& ownStore = st.ownStore;
+    RunRecorder& recorder = *ownRecorder;
+    const long long frames = st.frames;
+    const std::uint64_t seed = st.seed;
     bool screenshotFailed = false;
-    if (cl.headless) {
-        if (!cl.frames && !cl.seconds && !replay) {
-            diag << "tumblewick: running headless until stopped (--seconds or --frames stop it by "
-                    "itself)\n";
-        }
-        // Simulated time: every frame is 1/60 s and nothing waits on the clock.
-        while (!done()) {
-            const float dt = replay ? replay->frames()[std::size_t(frames)].delta : kFrameSeconds;
-            engine.frame(dt);
-            recorder.record(dt, engine.input());
-            ++frames;
-        }
-    } else {
-        using Clock = std::chrono::steady_clock;
-        auto last = Clock::now();
-        while (!done()) {
-            const auto now = Clock::now();
-            const float measured =
-                std::min(kLongestFrame, std::chrono::duration<float>(now - last).count());
-            last = now;
-            // A replay keeps the recorded steps; the window only paces and shows them.
-            const float dt = replay ? replay->frames()[std::size_t(frames)].delta : measured;
-            engine.frame(dt);
-            recorder.record(dt, engine.input());
-            ++frames;
-            const auto frameBudget =
-                std::chrono::duration<double>(1.0 / engine.time().targetFrameRate);
-            const auto spent = Clock::now() - now;
-            if (spent < frameBudget) {
-                std::this_thread::sleep_for(frameBudget - spent);
-            }
-        }
-        if (cl.screenshotFile && !window->saveScreenshot(*cl.screenshotFile)) {
-            const std::string why = whyUnwritable(*cl.screenshotFile);
-            diag << "tumblewick: could not save the screenshot " << *cl.screenshotFile
-                 << (why.empty() ? "" : " (" + why + ")") << "\n";
-            screenshotFailed = true;
-        }
+    if (!cl.headless && cl.screenshotFile && !st.window->saveScreenshot(*cl.screenshotFile)) {
+        const std::string why = whyUnwritable(*cl.screenshotFile);
+        diag << "tumblewick: could not save the screenshot " << *cl.screenshotFile
+             << (why.empty() ? "" : " (" + why + ")") << "\n";
+        screenshotFailed = true;
     }
     out << "tumblewick: " << frames << " frames, " << engine.time().realTime() << " s, "
         << engine.time().gameTime() << " s of game time, seed " << seed << "\n";
@@ -542,21 +567,57 @@ int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
     // Everything that saves goes first, in this order: the scene and the engine's services
     // (events, notifications, trace), the recording, then the settings, which wait for any
     // write still queued behind another program's lock.
-    const std::filesystem::path settingsFile = store.file();
+    const std::filesystem::path settingsFile = ownStore->file();
     ownEngine.reset();
     ownRecorder.reset();
     ownStore.reset();
     // A size asked for on the command line is a test's or a benchmark's, not the player's; a
     // replay changes no data folder.
-    if (const auto placement = window ? window->placement() : std::nullopt;
+    if (const auto placement = st.window ? st.window->placement() : std::nullopt;
         placement && !cl.windowSize && !cl.replayFile && !settingsFile.empty()) {
         WindowPlacementFile::save(settingsFile, *placement, diag);
     }
-    replayCopy.reset();
+    st.replayCopy.reset();
     if (committed) {
         committed(status);
     }
     return status;
+}
+
+int runApp(const CommandLine& cl, std::ostream& out, std::ostream& diag,
+           const CommittedHook& committed) {
+    if (cl.help) {
+        out << helpText(cl.command);
+        return 0;
+    }
+    if (cl.version) {
+        out << "tumblewick " << TW_VERSION << "\n";
+        return 0;
+    }
+    switch (cl.command) {
+        case CommandLine::Command::Events:
+            return runEventsCommand(cl, out, diag);
+        case CommandLine::Command::Notifications:
+            return runNotificationsCommand(cl, out, diag);
+        case CommandLine::Command::NotifyDue:
+            return runNotifyDueCommand(cl, findAssets(cl.assetsDir).dir, out, diag);
+        case CommandLine::Command::Play:
+            break;
+    }
+    auto app = std::make_shared<App>(cl, out, diag);
+    if (const auto early = app->setUp()) {
+        return *early;
+    }
+    if (app->headless()) {
+        while (app->step()) {
+        }
+        return app->finish(committed);
+    }
+    // A window's frames are paced by the platform: a loop here, the browser's frame callback
+    // on the web (where this returns at once and the run ends later).
+    return runFrameLoop({.step = [app] { return app->step(); },
+                         .frameSeconds = [app] { return app->frameSeconds(); },
+                         .finish = [app, committed] { return app->finish(committed); }});
 }
 
 }  // namespace tw

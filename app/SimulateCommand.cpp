@@ -24,6 +24,7 @@
 #include "platform/Engine.h"
 #include "platform/Excerpt.h"
 #include "platform/FileReason.h"
+#include "platform/JoiningThread.h"
 #include "platform/PlainNumber.h"
 #include "platform/SettingsStore.h"
 #include "platform/Time.h"
@@ -621,7 +622,7 @@ int runSimulate(const std::vector<std::string>& args, std::ostream& out, std::os
     std::vector<RunRecord> records(o.fairness ? total : 0);
     const auto started = std::chrono::steady_clock::now();
     {
-        std::vector<std::jthread> workers;
+        std::vector<JoiningThread> workers;
         const unsigned jobs = unsigned(std::min<std::size_t>(o.jobs, total));
         for (unsigned w = 0; w < jobs; ++w) {
             workers.emplace_back([&] {

@@ -1,10 +1,10 @@
 #include "missions/InGameMissionDetails.h"
 
-#include <charconv>
 #include <string>
 
 #include "missions/JsonDataController.h"
 #include "missions/StoredKeys.h"
+#include "platform/DecimalText.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
@@ -30,9 +30,7 @@ void setText(TextLabel* t, std::string text) {
 
 // The shortest decimal form: 30 seconds reads "30", 22.5 reads "22.5".
 std::string shortest(float value) {
-    char text[32];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    return ec == std::errc() ? std::string(text, end) : std::string();
+    return shortestGeneral(value);
 }
 
 // Play begins: the hold on the game is let go at full speed.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/DecimalText.h"
+
 namespace tw {
 
 bool parsePlainDecimal(std::string_view text, bool allowMinus, double& out) {
@@ -14,9 +16,7 @@ bool parsePlainDecimal(std::string_view text, bool allowMinus, double& out) {
         (dot != std::string_view::npos && !allDigits(digits.substr(dot + 1)))) {
         return false;
     }
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, out, std::chars_format::fixed);
-    return ec == std::errc() && ptr == end && std::isfinite(out);
+    return readDecimal(text, out) && std::isfinite(out);
 }
 
 }  // namespace tw

@@ -1,8 +1,9 @@
 #include "platform/RunRecorder.h"
 
+#include "platform/DecimalText.h"
+
 #include <array>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <ostream>
 
@@ -15,10 +16,7 @@ namespace {
 
 // The shortest plain decimal that reads back as the same float.
 std::string plain(float value) {
-    std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::fixed);
-    return std::string(buffer.data(), result.ptr);
+    return shortestFixed(value);
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 #include "platform/RunReplay.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <set>
 #include <sstream>
 #include <string_view>
 
 #include "platform/CappedFile.h"
+#include "platform/DecimalText.h"
 #include "platform/Excerpt.h"
 #include "platform/InputScript.h"
 #include "platform/KeyNames.h"
@@ -36,9 +36,7 @@ bool parsePlainFloat(std::string_view text, bool allowMinus, float& out) {
     if (!parsePlainDecimal(text, allowMinus, checked)) {
         return false;
     }
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, out, std::chars_format::fixed);
-    return ec == std::errc() && ptr == end && std::isfinite(out);
+    return readDecimal(text, out) && std::isfinite(out);
 }
 
 bool parseWholeWithSign(std::string_view text, std::int32_t& out) {

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <utility>
+
+#include "platform/Coroutine.h"
 
 namespace tw {
 
@@ -25,25 +26,25 @@ public:
         bool pendingReal = false;
 
         Task get_return_object() {
-            return Task{std::coroutine_handle<promise_type>::from_promise(*this)};
+            return Task{coro::coroutine_handle<promise_type>::from_promise(*this)};
         }
-        std::suspend_never initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_never initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
 
-        std::suspend_always await_transform(WaitSeconds w) {
+        coro::suspend_always await_transform(WaitSeconds w) {
             pendingSeconds = w.seconds;
             pendingReal = false;
             return {};
         }
-        std::suspend_always await_transform(WaitRealSeconds w) {
+        coro::suspend_always await_transform(WaitRealSeconds w) {
             pendingSeconds = w.seconds;
             pendingReal = true;
             return {};
         }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Task() = default;
     explicit Task(Handle h) : handle_(h) {}

@@ -1,13 +1,13 @@
 #include "platform/local/LocalAdService.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <functional>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/DecimalText.h"
 #include "platform/DrawTypes.h"
 #include "platform/Input.h"
 #include "platform/JsonText.h"
@@ -22,9 +22,7 @@ bool parseShare(std::string_view text, double& out) {
     if (text.empty() || text.front() < '0' || text.front() > '9') {
         return false;  // no sign, no words
     }
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out, std::chars_format::fixed);
-    return ec == std::errc() && ptr == end && std::isfinite(out);
+    return readDecimal(text, out) && std::isfinite(out);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "platform/Fnv1a.h"
 #include "platform/WholeFile.h"
+#include "platform/MainThread.h"
 
 namespace tw {
 
@@ -206,6 +207,11 @@ SurfacePtr RasterCache::load(std::string_view svg, int width, int height) {
 }
 
 RasterCache RasterCache::readingAhead(fs::path dir) {
+    if (!kMainThreadMayWait) {
+        // No reading thread in a browser, and no rasters in the data folder either: it is
+        // copied to the browser's storage after every save, and rasters would swell it.
+        return RasterCache(fs::path());
+    }
     RasterCache cache(std::move(dir));
     if (!cache.dir_.empty()) {
         cache.reading_ = std::async(std::launch::async, [dir = cache.dir_] {

@@ -97,7 +97,14 @@ inline bool softwareRendererFits(SDL_Window* window, std::ostream& diag) {
         case RendererChoice::Auto:
             break;
     }
+#if defined(__EMSCRIPTEN__)
+    // In a browser the canvas's WebGL is the accelerated path, and the probe would delete
+    // its context, which also takes every event handler off the canvas (touches are lost).
+    (void)window;
+    return false;
+#else
     return glRunsOnCpu(window);
+#endif
 }
 
 // SDL's software renderer drawing into the window's own pixels (X11 shared memory): SDL would

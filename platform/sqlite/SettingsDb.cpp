@@ -2,6 +2,7 @@
 
 #include "platform/sqlite/SqliteTransaction.h"
 #include "platform/sqlite/WindowPlacementFile.h"
+#include "platform/MainThread.h"
 
 #include <sqlite3.h>
 
@@ -125,7 +126,7 @@ SettingsDb::Opened SettingsDb::open(const std::filesystem::path& file, int busyM
             // the shared-memory file beside it. Nobody can change the file there meanwhile.
             return openOnce(file, busyMs, true);
         }
-        if (error == nullptr || !error->busy || Clock::now() >= deadline) {
+        if (error == nullptr || !error->busy || !kMainThreadMayWait || Clock::now() >= deadline) {
             return opened;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -1,6 +1,7 @@
 #include "platform/sqlite/SqliteFile.h"
 
 #include "platform/sqlite/SqliteTransaction.h"
+#include "platform/MainThread.h"
 
 #include <sqlite3.h>
 
@@ -122,7 +123,7 @@ SqliteFile::Opened SqliteFile::openChecked(const std::filesystem::path& file,
             return self;
         }
         Error failed = self->error(code);
-        if (!failed.busy || Clock::now() >= deadline) {
+        if (!failed.busy || !kMainThreadMayWait || Clock::now() >= deadline) {
             return failed;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
