@@ -361,7 +361,8 @@ std::optional<int> App::setUp() {
         for (const auto& [key, value] : replay->start().settings) {
             if (store.read(key) != value) {
                 diag << "tumblewick: " << key << " is " << store.read(key) << " in "
-                     << *cl.dataDir / "settings.db" << " but was " << value
+                     << *cl.dataDir / "settings.db"
+                     << " but was " << value
                      << " in the recorded run; the replay may go another way\n";
             }
         }

@@ -23,10 +23,11 @@ namespace tw {
 
 namespace {
 
-// The bird this many bounces past the landing it fell at is safe again.
-constexpr int kBouncesAfter = 2;
+// The bird this many bounces past the landing it fell at is safe again. (Both are unused where
+// a run cannot be forked, the web build among them.)
+[[maybe_unused]] constexpr int kBouncesAfter = 2;
 // A try that has not bounced for this long is stuck, not dead: it counts as a way out.
-constexpr long long kStuckFrames = 600;
+[[maybe_unused]] constexpr long long kStuckFrames = 600;
 
 int medianFrames(const std::function<double(std::mt19937_64&)>& draw) {
     std::mt19937_64 random(19);

@@ -17,8 +17,8 @@
 #include "app/App.h"
 #include "app/Bot.h"
 #include "app/CommandLine.h"
-#include "app/OptionTable.h"
 #include "app/FairnessCheck.h"
+#include "app/OptionTable.h"
 #include "app/SimulatedRun.h"
 #include "missions/Mission_Data_Manager.h"
 #include "platform/Engine.h"
@@ -36,7 +36,6 @@ namespace tw {
 
 namespace {
 
-constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr int kMaxLevel = 100;
 
 std::uint64_t splitMix(std::uint64_t x) {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/Fnv1a.h"
-#include "platform/WholeFile.h"
 #include "platform/MainThread.h"
+#include "platform/WholeFile.h"
 
 namespace tw {
 

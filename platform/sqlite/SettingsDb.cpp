@@ -1,8 +1,8 @@
 #include "platform/sqlite/SettingsDb.h"
 
+#include "platform/MainThread.h"
 #include "platform/sqlite/SqliteTransaction.h"
 #include "platform/sqlite/WindowPlacementFile.h"
-#include "platform/MainThread.h"
 
 #include <sqlite3.h>
 

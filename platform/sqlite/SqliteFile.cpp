@@ -1,7 +1,7 @@
 #include "platform/sqlite/SqliteFile.h"
 
-#include "platform/sqlite/SqliteTransaction.h"
 #include "platform/MainThread.h"
+#include "platform/sqlite/SqliteTransaction.h"
 
 #include <sqlite3.h>
 

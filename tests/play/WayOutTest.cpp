@@ -105,6 +105,8 @@ TEST(WayOut, ARunThatNeverMeetsTheTrapKeepsItsTrace) {
     for (std::uint64_t seed = 1; seed <= 3; ++seed) {
         auto trace = [&](bool keep) {
             test::GameHarness game(seed, kMissionModeOn, test::narrowMission());
+            // One date for both runs: the reminders' fire times are traced.
+            game.engine().time().simulateWallClock(Time::WallClock::from_time_t(1767225600));
             game.ball().keepAWayOut = keep;
             Autopilot pilot;
             game.touchSource = [&](Engine& e) { pilot.beforeFrame(e); };

@@ -13,7 +13,7 @@ if [ ! -f "$site/tumblewick.wasm" ] || ! command -v node >/dev/null; then
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-run=(--seed 7 --level 11 --seconds 120 --input "$here/three-levels.input")
+run=(--seed 11 --level 11 --seconds 120 --input "$here/three-levels.input")
 mkdir "$work/data"
 "$native" --headless --data-dir "$work/data" --trace "$work/native.jsonl" "${run[@]}" >"$work/native.out"
 NODE_PATH=/usr/share/nodejs node --no-experimental-fetch "$here/run-headless.js" "$site" \

@@ -16,7 +16,8 @@ const SHOTS = path.resolve(process.env.SHOTS || 'build/web/shots');
 const CANVAS = { w: 540, h: 960 };
 // Centres and corners of the game's controls on its 540x960 canvas.
 const AT = {
-  endless: [270, 812],          // the menu's Endless button
+  play: [270, 704],             // the menu's Play button
+  briefingPlay: [270, 624],     // the briefing's Play
   introPlay: [270, 664],        // an introduction page's Tap to play
   settings: [508, 34],          // the settings button, near the top right corner
   minus: [66, 930],             // the level entry's minus, near the bottom left corner
@@ -157,9 +158,12 @@ test('taps on the menu and the introduction start a run, which ends with its end
     const context = await browser.newContext(PHONE);
     const run = await open(context, '?trace&seed=7');
     await menu(run);
-    await tap(run, AT.endless);
-    await line(run, { event: 'button', name: 'Endless_Button' });
+    await tap(run, AT.play);
+    await line(run, { event: 'button', name: 'Tap_To_Play_Button' });
     await line(run, { event: 'scene', name: 'Scene with downsize images' });
+    await run.page.waitForTimeout(800);
+    await tap(run, AT.briefingPlay);
+    await line(run, { event: 'button', name: 'InGame_Play_Button' });
     await run.page.waitForTimeout(800);
     await tap(run, AT.introPlay);
     await line(run, { event: 'button', name: 'Tap_To_Play_1' });
@@ -174,8 +178,11 @@ test('a hidden page pauses the run', async () => {
   const context = await browser.newContext(PHONE);
   const run = await open(context, '?trace&seed=7');
   await menu(run);
-  await tap(run, AT.endless);
+  await tap(run, AT.play);
   await line(run, { event: 'scene', name: 'Scene with downsize images' });
+  await run.page.waitForTimeout(800);
+  await tap(run, AT.briefingPlay);
+  await line(run, { event: 'button', name: 'InGame_Play_Button' });
   await run.page.waitForTimeout(800);
   await tap(run, AT.introPlay);
   await line(run, { event: 'button', name: 'Tap_To_Play_1' });
@@ -288,8 +295,8 @@ test('where the browser refuses storage the game plays on and says so once', asy
   await menu(run);
   const notice = run.page.locator('#notice');
   assert.match(await notice.innerText(), /progress will not be kept/);
-  await tap(run, AT.endless);
-  await line(run, { event: 'button', name: 'Endless_Button' });
+  await tap(run, AT.play);
+  await line(run, { event: 'button', name: 'Tap_To_Play_Button' });
   await context.close();
 });
 
