@@ -153,20 +153,26 @@ test('the menu appears, drawn, with its scene line, and the page logs no error',
   await context.close();
 });
 
+// From the menu into level 1's run, by taps as a player makes them: the menu's Play, the
+// briefing's, then the introduction page's.
+async function playLevelOne(run) {
+  await tap(run, AT.play);
+  await line(run, { event: 'button', name: 'Tap_To_Play_Button' });
+  await line(run, { event: 'scene', name: 'Scene with downsize images' });
+  await run.page.waitForTimeout(800);
+  await tap(run, AT.briefingPlay);
+  await line(run, { event: 'button', name: 'InGame_Play_Button' });
+  await run.page.waitForTimeout(800);
+  await tap(run, AT.introPlay);
+  await line(run, { event: 'button', name: 'Tap_To_Play_1' });
+}
+
 test('taps on the menu and the introduction start a run, which ends with its end panel',
   async () => {
     const context = await browser.newContext(PHONE);
     const run = await open(context, '?trace&seed=7');
     await menu(run);
-    await tap(run, AT.play);
-    await line(run, { event: 'button', name: 'Tap_To_Play_Button' });
-    await line(run, { event: 'scene', name: 'Scene with downsize images' });
-    await run.page.waitForTimeout(800);
-    await tap(run, AT.briefingPlay);
-    await line(run, { event: 'button', name: 'InGame_Play_Button' });
-    await run.page.waitForTimeout(800);
-    await tap(run, AT.introPlay);
-    await line(run, { event: 'button', name: 'Tap_To_Play_1' });
+    await playLevelOne(run);
     await line(run, { event: 'game_over' }, 30000);
     await line(run, { event: 'panel', name: 'Mission_Finished_GUI_Panel', shown: true });
     await run.page.screenshot({ path: path.join(SHOTS, 'phone-end.png') });
@@ -178,14 +184,7 @@ test('a hidden page pauses the run', async () => {
   const context = await browser.newContext(PHONE);
   const run = await open(context, '?trace&seed=7');
   await menu(run);
-  await tap(run, AT.play);
-  await line(run, { event: 'scene', name: 'Scene with downsize images' });
-  await run.page.waitForTimeout(800);
-  await tap(run, AT.briefingPlay);
-  await line(run, { event: 'button', name: 'InGame_Play_Button' });
-  await run.page.waitForTimeout(800);
-  await tap(run, AT.introPlay);
-  await line(run, { event: 'button', name: 'Tap_To_Play_1' });
+  await playLevelOne(run);
   // The tab goes to the background (the page keeps drawing here, so the pause is seen).
   await run.page.evaluate(() => {
     Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
