@@ -277,6 +277,16 @@ class Checker:
         killed = [event_key(t["service"], t["name"], t["parameters"]) for t in traced]
         companion = self.companion_events[self.companion_used:]
         split = interleave(rows, killed, companion)
+        # On a busy machine the companion may have committed more than one event since its
+        # trace was read (a queue held back by the killed game's lock lands at once, and each
+        # line follows its commit): read its trace again for a moment before judging.
+        for _ in range(25):
+            if split is not None:
+                break
+            time.sleep(0.1)
+            self.follow_companion()
+            companion = self.companion_events[self.companion_used:]
+            split = interleave(rows, killed, companion)
         if split is None:
             raise Failure(f"the {len(rows)} new event rows {rows} are not the killed game's "
                           f"{len(killed)} traced events {killed} interleaved with the "
