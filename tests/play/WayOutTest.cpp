@@ -104,13 +104,14 @@ TEST(WayOut, TheRowAlwaysLeavesOneAndWithoutTheRuleItSometimesDoesNot) {
 TEST(WayOut, ARunThatNeverMeetsTheTrapKeepsItsTrace) {
     for (std::uint64_t seed = 1; seed <= 3; ++seed) {
         auto trace = [&](bool keep) {
+            // Before the game: its teardown may still trace.
+            std::string text;
             test::GameHarness game(seed, kMissionModeOn, test::narrowMission());
             // One date for both runs: the reminders' fire times are traced.
             game.engine().time().simulateWallClock(Time::WallClock::from_time_t(1767225600));
             game.ball().keepAWayOut = keep;
             Autopilot pilot;
             game.touchSource = [&](Engine& e) { pilot.beforeFrame(e); };
-            std::string text;
             game.engine().trace().watch([&](std::string_view line) {
                 text.append(line);
                 text += '\n';

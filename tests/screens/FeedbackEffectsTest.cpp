@@ -60,8 +60,9 @@ TEST(FeedbackEffects, EachShowsEndsInItsTimeAndTracesItsStartAndLength) {
     };
     for (const EffectCase& c : cases) {
         SCOPED_TRACE(c.what);
-        GameHarness game(3, kMissionModeOn, test::narrowMission());
+        // Before the game: the scene's teardown may still trace (a slow motion ending).
         std::vector<nlohmann::json> lines;
+        GameHarness game(3, kMissionModeOn, test::narrowMission());
         game.engine().trace().watch(
             [&lines](std::string_view line) { lines.push_back(nlohmann::json::parse(line)); });
         game.frames(5);
