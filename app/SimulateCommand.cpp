@@ -31,12 +31,11 @@
 #include "platform/Trace.h"
 #include "platform/WholeFile.h"
 #include "scenes/GameScene.h"
+#include "shared/Levels.h"
 
 namespace tw {
 
 namespace {
-
-constexpr int kMaxLevel = 100;
 
 std::uint64_t splitMix(std::uint64_t x) {
     x += 0x9e3779b97f4a7c15ULL;
@@ -50,7 +49,7 @@ bool parseLevels(const std::string& text, int& first, int& last) {
     const std::string a = text.substr(0, dash);
     const std::string b = dash == std::string::npos ? a : text.substr(dash + 1);
     return parsePlainWhole(a, first) && parsePlainWhole(b, last) && first >= 1 &&
-           last <= kMaxLevel && first <= last;
+           last <= kMissionCount && first <= last;
 }
 
 // The options, taking their values into `o` and `out`. A new option is one more row here.
